@@ -1,0 +1,98 @@
+#include "forms/app.hpp"
+
+#include <algorithm>
+
+#include "forms/form.hpp"
+#include "forms/win32_util.hpp"
+#include "host/command_line.hpp"
+
+namespace forms {
+namespace {
+
+std::vector<Form*>& Forms() {
+  static std::vector<Form*> forms;
+  return forms;
+}
+
+bool g_taskVisible = true;
+
+float TwipsPerPixel(int index) {
+  HDC screen = GetDC(nullptr);
+  const int dpi = screen ? GetDeviceCaps(screen, index) : 96;
+  if (screen) ReleaseDC(nullptr, screen);
+  return 1440.0f / static_cast<float>(dpi > 0 ? dpi : 96);
+}
+
+}  // namespace
+
+const std::wstring& Application::Title() {
+  static const std::wstring title = L"Orvento Panoramik Sanal Tur";
+  return title;
+}
+
+std::wstring Application::Command() {
+  const std::wstring full = GetCommandLineW();
+  const std::u16string_view view(reinterpret_cast<const char16_t*>(full.data()), full.size());
+  const std::u16string_view args = pano::ArgumentsOf(view);
+  return std::wstring(reinterpret_cast<const wchar_t*>(args.data()), args.size());
+}
+
+float Application::TwipsPerPixelX() { return TwipsPerPixel(LOGPIXELSX); }
+float Application::TwipsPerPixelY() { return TwipsPerPixel(LOGPIXELSY); }
+
+float Application::ScreenWidthTwips() {
+  return static_cast<float>(GetSystemMetrics(SM_CXSCREEN)) * TwipsPerPixelX();
+}
+
+float Application::ScreenHeightTwips() {
+  return static_cast<float>(GetSystemMetrics(SM_CYSCREEN)) * TwipsPerPixelY();
+}
+
+void Application::SetTaskVisible(bool visible) {
+  g_taskVisible = visible;
+  for (Form* form : Forms()) form->ApplyTaskVisibility();
+}
+
+bool Application::TaskVisible() { return g_taskVisible; }
+
+int Application::MsgBox(const std::wstring& text, UINT flags, const std::wstring& title) {
+  return MessageBoxW(nullptr, text.c_str(), title.c_str(), flags | MB_SETFOREGROUND);
+}
+
+void Application::RunTimeError(int number, const std::wstring& description) {
+  MsgBox(L"Run-time error '" + std::to_wstring(number) + L"':\n\n" + description,
+         MB_OK | MB_ICONERROR, Title());
+  End();
+}
+
+void Application::End() { ExitProcess(0); }
+
+int Application::Run() {
+  MSG msg;
+  while (!Forms().empty()) {
+    const BOOL got = GetMessageW(&msg, nullptr, 0, 0);
+    if (got == 0 || got == -1) break;
+    TranslateMessage(&msg);
+    DispatchMessageW(&msg);
+  }
+  return 0;
+}
+
+void Application::FormLoaded(Form* form) {
+  if (std::find(Forms().begin(), Forms().end(), form) == Forms().end()) Forms().push_back(form);
+}
+
+void Application::FormUnloaded(Form* form) {
+  std::erase(Forms(), form);
+  // The loop notices at its next message; make sure one comes.
+  if (Forms().empty()) PostQuitMessage(0);
+}
+
+bool Application::IsOwnForm(HWND hwnd) {
+  return std::any_of(Forms().begin(), Forms().end(),
+                     [hwnd](Form* f) { return hwnd && f->hwnd() == hwnd; });
+}
+
+const std::vector<Form*>& Application::LoadedForms() { return Forms(); }
+
+}  // namespace forms

@@ -1,0 +1,239 @@
+#include "forms/form.hpp"
+
+#include "forms/app.hpp"
+#include "forms/win32_util.hpp"
+#include "support/rounding.hpp"
+
+namespace forms {
+namespace {
+
+const wchar_t kFormClass[] = L"OrventoForm";
+
+void RegisterFormClass() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  WNDCLASSEXW wc{};
+  wc.cbSize = sizeof wc;
+  wc.lpfnWndProc = DefWindowProcW;
+  wc.hInstance = GetModuleHandleW(nullptr);
+  wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+  wc.lpszClassName = kFormClass;
+  wc.style = CS_DBLCLKS;
+  if (!RegisterClassExW(&wc)) TraceLastError("RegisterClassEx(form)");
+}
+
+DWORD StyleOf(const Form::Options& o) {
+  if (o.border == Form::Border::None) return WS_POPUP | WS_CLIPCHILDREN;
+  return WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
+}
+
+DWORD ExStyleOf(const Form::Options& o) {
+  DWORD ex = 0;
+  if (!o.showInTaskbar || !Application::TaskVisible()) ex |= WS_EX_TOOLWINDOW;
+  return ex;
+}
+
+}  // namespace
+
+void Timer::SetEnabled(bool enabled) {
+  enabled_ = enabled;
+  if (!owner_) return;
+  if (enabled) {
+    SetTimer(owner_, id_, interval_, nullptr);
+  } else {
+    KillTimer(owner_, id_);
+  }
+}
+
+Form::Form(Options options) : options_(std::move(options)) {}
+
+Form::~Form() {
+  if (hwnd_ && IsWindow(hwnd_)) {
+    SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
+    DestroyWindow(hwnd_);
+  }
+  if (background_) DeleteObject(background_);
+}
+
+void Form::CreateWindowHidden() {
+  RegisterFormClass();
+  background_ = CreateSolidBrush(options_.background);
+  const DWORD style = StyleOf(options_);
+  const DWORD ex = ExStyleOf(options_);
+  RECT rc{0, 0, options_.clientWidth, options_.clientHeight};
+  AdjustWindowRectEx(&rc, style, FALSE, ex);
+  hwnd_ = CreateWindowExW(ex, kFormClass, options_.caption.c_str(), style, CW_USEDEFAULT,
+                          CW_USEDEFAULT, rc.right - rc.left, rc.bottom - rc.top, nullptr, nullptr,
+                          GetModuleHandleW(nullptr), nullptr);
+  if (!hwnd_) {
+    TraceLastError("CreateWindowEx(form)");
+    return;
+  }
+  SetWindowLongPtrW(hwnd_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+  SetWindowLongPtrW(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Form::WindowProc));
+  if (options_.icon) {
+    SendMessageW(hwnd_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(options_.icon));
+    SendMessageW(hwnd_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(options_.icon));
+  }
+}
+
+void Form::Load() {
+  if (loaded_) return;
+  CreateWindowHidden();
+  loaded_ = true;
+  Application::FormLoaded(this);
+  CreateControls();
+  // Timers stored as enabled run from the moment the form loads.
+  for (auto& timer : timers_) {
+    timer->owner_ = hwnd_;
+    if (timer->enabled_) SetTimer(hwnd_, timer->id_, timer->interval_, nullptr);
+  }
+  OnLoad();
+}
+
+void Form::Show() {
+  Load();
+  if (!hwnd_) return;
+  if (options_.centerScreen) {
+    RECT rc;
+    GetWindowRect(hwnd_, &rc);
+    const int w = rc.right - rc.left, h = rc.bottom - rc.top;
+    SetWindowPos(hwnd_, nullptr, (GetSystemMetrics(SM_CXSCREEN) - w) / 2,
+                 (GetSystemMetrics(SM_CYSCREEN) - h) / 2, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+  resizeSeen_ = false;
+  ShowWindow(hwnd_, options_.maximized ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL);
+  AfterShow();
+  // The first show always raises Resize, also when the size did not change.
+  if (!resizeSeen_ && loaded_) RaiseResize();
+  UpdateWindow(hwnd_);
+}
+
+void Form::Unload() {
+  if (!loaded_) return;
+  std::int16_t cancel = 0;
+  OnUnload(cancel);
+  if (cancel != 0 || !loaded_) return;
+  loaded_ = false;
+  for (auto& timer : timers_) {
+    if (hwnd_) KillTimer(hwnd_, timer->id_);
+    timer->owner_ = nullptr;
+  }
+  if (hwnd_) {
+    SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
+    DestroyWindow(hwnd_);
+    hwnd_ = nullptr;
+  }
+  OnTerminate();
+  Application::FormUnloaded(this);
+}
+
+double Form::ScaleWidth() const {
+  RECT rc{};
+  if (hwnd_) GetClientRect(hwnd_, &rc);
+  return static_cast<double>(rc.right - rc.left);
+}
+
+double Form::ScaleHeight() const {
+  RECT rc{};
+  if (hwnd_) GetClientRect(hwnd_, &rc);
+  return static_cast<double>(rc.bottom - rc.top);
+}
+
+void Form::SetOuterSize(int width, int height) {
+  if (hwnd_) SetWindowPos(hwnd_, nullptr, 0, 0, width, height,
+                          SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void Form::MoveTwips(float left, float top, float width, float height) {
+  if (!hwnd_) return;
+  const double tx = Application::TwipsPerPixelX(), ty = Application::TwipsPerPixelY();
+  auto px = [](double v) {
+    return static_cast<int>(pano::RoundHalfEven(std::max(-1e6, std::min(1e6, v))));
+  };
+  SetWindowPos(hwnd_, nullptr, px(left / tx), px(top / ty), px(width / tx), px(height / ty),
+               SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+Timer& Form::AddTimer(UINT intervalMs, std::function<void()> onTimer) {
+  auto timer = std::make_unique<Timer>();
+  timer->id_ = timers_.size() + 1;
+  timer->interval_ = intervalMs;
+  timer->enabled_ = true;  // a timer's default
+  timer->onTimer_ = std::move(onTimer);
+  timer->owner_ = loaded_ ? hwnd_ : nullptr;
+  if (loaded_ && hwnd_) SetTimer(hwnd_, timer->id_, intervalMs, nullptr);
+  timers_.push_back(std::move(timer));
+  return *timers_.back();
+}
+
+void Form::ApplyTaskVisibility() {
+  if (!hwnd_) return;
+  LONG_PTR ex = GetWindowLongPtrW(hwnd_, GWL_EXSTYLE);
+  ex = (ex & ~static_cast<LONG_PTR>(WS_EX_TOOLWINDOW)) | ExStyleOf(options_);
+  SetWindowLongPtrW(hwnd_, GWL_EXSTYLE, ex);
+}
+
+void Form::RaiseResize() {
+  resizeSeen_ = true;
+  OnResize();
+}
+
+LRESULT CALLBACK Form::WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  auto* self = reinterpret_cast<Form*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+  if (!self) return DefWindowProcW(hwnd, msg, wParam, lParam);
+  return self->HandleMessage(msg, wParam, lParam);
+}
+
+LRESULT Form::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
+  switch (msg) {
+    case WM_TIMER:
+      for (auto& timer : timers_) {
+        if (timer->id_ == wParam && timer->enabled_ && timer->onTimer_) {
+          timer->onTimer_();
+          return 0;
+        }
+      }
+      return 0;
+    case WM_SIZE:
+      // Resize is raised for the shown form; Load's own size changes are not.
+      if (loaded_ && IsWindowVisible(hwnd_)) RaiseResize();
+      return 0;
+    case WM_ACTIVATE: {
+      HWND other = reinterpret_cast<HWND>(lParam);
+      // Only activation moving between the program's own forms counts.
+      if (LOWORD(wParam) != WA_INACTIVE) {
+        if (!activatedOnce_ || Application::IsOwnForm(other)) {
+          activatedOnce_ = true;
+          OnActivate();
+        }
+      } else if (Application::IsOwnForm(other)) {
+        OnDeactivate();
+      }
+      return 0;
+    }
+    case WM_CLOSE:
+      Unload();
+      return 0;
+    case WM_ERASEBKGND: {
+      RECT rc;
+      GetClientRect(hwnd_, &rc);
+      FillRect(reinterpret_cast<HDC>(wParam), &rc, background_);
+      return 1;
+    }
+    case WM_PAINT: {
+      PAINTSTRUCT ps;
+      HDC dc = BeginPaint(hwnd_, &ps);
+      DrawLabels(dc, labels_);
+      EndPaint(hwnd_, &ps);
+      return 0;
+    }
+    default:
+      break;
+  }
+  return DefWindowProcW(hwnd_, msg, wParam, lParam);
+}
+
+}  // namespace forms

@@ -1,0 +1,104 @@
+// A form: a top-level window with a caption and the events Load, Resize,
+// Activate, Deactivate, Unload and Terminate, plus its timers.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "forms/picture_box.hpp"
+
+namespace forms {
+
+// A timer of a form: raises its Timer event every interval while enabled.
+class Timer {
+ public:
+  void SetEnabled(bool enabled);
+  bool Enabled() const { return enabled_; }
+  UINT Interval() const { return interval_; }
+
+ private:
+  friend class Form;
+  HWND owner_ = nullptr;
+  UINT_PTR id_ = 0;
+  UINT interval_ = 0;  // milliseconds
+  bool enabled_ = false;
+  std::function<void()> onTimer_;
+};
+
+class Form {
+ public:
+  enum class Border { None, FixedSingle };
+
+  struct Options {
+    std::wstring caption;
+    Border border = Border::None;
+    bool maximized = false;       // window state when shown
+    bool showInTaskbar = true;
+    bool centerScreen = false;    // place at the screen's centre when shown
+    COLORREF background = GetSysColor(COLOR_WINDOW);
+    HICON icon = nullptr;         // not owned
+    int clientWidth = 0;          // pixels
+    int clientHeight = 0;
+  };
+
+  explicit Form(Options options);
+  Form(const Form&) = delete;
+  Form& operator=(const Form&) = delete;
+  virtual ~Form();
+
+  // Creates the window and controls hidden, starts the timers, raises Load.
+  void Load();
+  // Loads when needed, then shows the window modeless.
+  void Show();
+  // Raises Unload (which may cancel), destroys the window, raises Terminate.
+  void Unload();
+
+  HWND hwnd() const { return hwnd_; }
+  bool Loaded() const { return loaded_; }
+
+  // Inner size in pixels.
+  double ScaleWidth() const;
+  double ScaleHeight() const;
+
+  void SetOuterSize(int width, int height);              // pixels
+  void MoveTwips(float left, float top, float width, float height);
+
+  Timer& AddTimer(UINT intervalMs, std::function<void()> onTimer);
+  void AddLabel(Label label) { labels_.push_back(std::move(label)); }
+
+  // Re-applies the application's task-list visibility to this window.
+  void ApplyTaskVisibility();
+
+ protected:
+  virtual void CreateControls() {}
+  virtual void OnLoad() {}
+  virtual void OnResize() {}
+  virtual void OnActivate() {}
+  virtual void OnDeactivate() {}
+  virtual void OnUnload(std::int16_t& cancel) { (void)cancel; }
+  virtual void OnTerminate() {}
+  // Right after the window was shown, before Resize: overlays follow it.
+  virtual void AfterShow() {}
+
+ private:
+  static LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+  LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam);
+  void CreateWindowHidden();
+  void RaiseResize();
+
+  Options options_;
+  HWND hwnd_ = nullptr;
+  HBRUSH background_ = nullptr;
+  bool loaded_ = false;
+  bool activatedOnce_ = false;
+  bool resizeSeen_ = false;
+  std::vector<std::unique_ptr<Timer>> timers_;
+  std::vector<Label> labels_;
+};
+
+}  // namespace forms

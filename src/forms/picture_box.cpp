@@ -1,0 +1,233 @@
+#include "forms/picture_box.hpp"
+
+#include <cmath>
+
+#include "forms/win32_util.hpp"
+#include "support/rounding.hpp"
+
+namespace forms {
+namespace {
+
+const wchar_t kPictureClass[] = L"OrventoPictureBox";
+const wchar_t kSurfaceClass[] = L"OrventoDrawingSurface";
+
+int ToPixel(double value) {
+  // Sizes from the forms are small; clamp what cannot be a place on screen.
+  if (!(value > -1e6)) return -1000000;
+  if (value > 1e6) return 1000000;
+  return static_cast<int>(pano::RoundHalfEven(value));
+}
+
+void RegisterClasses() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  WNDCLASSEXW wc{};
+  wc.cbSize = sizeof wc;
+  wc.lpfnWndProc = DefWindowProcW;  // replaced per window below
+  wc.hInstance = GetModuleHandleW(nullptr);
+  wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+  wc.lpszClassName = kPictureClass;
+  wc.style = CS_DBLCLKS;
+  if (!RegisterClassExW(&wc)) TraceLastError("RegisterClassEx(picture box)");
+  // OpenGL needs a device context that lives as long as the window.
+  wc.lpszClassName = kSurfaceClass;
+  wc.style = CS_DBLCLKS | CS_OWNDC;
+  if (!RegisterClassExW(&wc)) TraceLastError("RegisterClassEx(drawing surface)");
+}
+
+}  // namespace
+
+HFONT MakeFont(const wchar_t* face, double points, bool bold, bool italic, BYTE charset) {
+  HDC screen = GetDC(nullptr);
+  const int dpi = screen ? GetDeviceCaps(screen, LOGPIXELSY) : 96;
+  if (screen) ReleaseDC(nullptr, screen);
+  const int height = -static_cast<int>(std::lround(points * dpi / 72.0));
+  return CreateFontW(height, 0, 0, 0, bold ? FW_BOLD : FW_NORMAL, italic, FALSE, FALSE, charset,
+                     OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                     DEFAULT_PITCH | FF_ROMAN, face);
+}
+
+void DrawLabels(HDC dc, const std::vector<Label>& labels) {
+  const int oldMode = SetBkMode(dc, TRANSPARENT);
+  for (const Label& label : labels) {
+    HGDIOBJ oldFont = label.font ? SelectObject(dc, label.font) : nullptr;
+    SetTextColor(dc, label.color);
+    TextOutW(dc, label.left, label.top, label.caption.c_str(),
+             static_cast<int>(label.caption.size()));
+    if (oldFont) SelectObject(dc, oldFont);
+  }
+  SetBkMode(dc, oldMode);
+}
+
+PictureBox::~PictureBox() {
+  if (hwnd_ && IsWindow(hwnd_)) {
+    SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
+    DestroyWindow(hwnd_);
+  }
+  if (background_) DeleteObject(background_);
+}
+
+void PictureBox::Create(HWND parent, const Options& options) {
+  RegisterClasses();
+  background_ = CreateSolidBrush(options.background);
+  container_ = parent;
+  overlay_ = options.overlay;
+  visible_ = options.visible;
+  DWORD style = WS_CLIPCHILDREN | WS_CLIPSIBLINGS;
+  DWORD exStyle = 0;
+  if (overlay_) {
+    style |= WS_POPUP;
+    exStyle |= WS_EX_TOOLWINDOW;
+    // Only the drawing surface takes activation; boxes over it never do.
+    if (!options.ownDC) exStyle |= WS_EX_NOACTIVATE;
+  } else {
+    style |= WS_CHILD;
+    if (visible_) style |= WS_VISIBLE;
+  }
+  if (options.border) style |= WS_BORDER;
+  hwnd_ = CreateWindowExW(exStyle, options.ownDC ? kSurfaceClass : kPictureClass, L"", style, 0,
+                          0, 0, 0, parent, nullptr, GetModuleHandleW(nullptr), nullptr);
+  if (!hwnd_) {
+    TraceLastError("CreateWindowEx(picture box)");
+    return;
+  }
+  SetWindowLongPtrW(hwnd_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+  SetWindowLongPtrW(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&PictureBox::WindowProc));
+}
+
+void PictureBox::SetPicture(pano::Picture picture) {
+  picture_ = std::move(picture);
+  if (hwnd_) InvalidateRect(hwnd_, nullptr, TRUE);
+}
+
+void PictureBox::Move(double left, double top, double width, double height) {
+  if (!hwnd_) return;
+  POINT origin{ToPixel(left), ToPixel(top)};
+  // An overlay is placed in its container's client coordinates too.
+  if (overlay_) ClientToScreen(container_, &origin);
+  SetWindowPos(hwnd_, nullptr, origin.x, origin.y, std::max(0, ToPixel(width)),
+               std::max(0, ToPixel(height)), SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void PictureBox::SetVisible(bool visible) {
+  visible_ = visible;
+  if (!hwnd_) return;
+  if (overlay_) {
+    SyncWithContainer();
+  } else {
+    ShowWindow(hwnd_, visible ? SW_SHOWNA : SW_HIDE);
+  }
+}
+
+void PictureBox::SyncWithContainer() {
+  if (!hwnd_ || !overlay_) return;
+  if (visible_ && IsWindowVisible(container_)) {
+    SetWindowPos(hwnd_, HWND_TOP, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+  } else {
+    ShowWindow(hwnd_, SW_HIDE);
+  }
+}
+
+bool PictureBox::Visible() const {
+  if (!hwnd_) return false;
+  if (overlay_) return visible_;
+  return (GetWindowLongPtrW(hwnd_, GWL_STYLE) & WS_VISIBLE) != 0;
+}
+
+void PictureBox::SetFocus() {
+  if (hwnd_) ::SetFocus(hwnd_);
+}
+
+double PictureBox::InnerWidth() const {
+  RECT rc{};
+  if (hwnd_) GetClientRect(hwnd_, &rc);
+  return static_cast<double>(rc.right - rc.left);
+}
+
+double PictureBox::InnerHeight() const {
+  RECT rc{};
+  if (hwnd_) GetClientRect(hwnd_, &rc);
+  return static_cast<double>(rc.bottom - rc.top);
+}
+
+LRESULT CALLBACK PictureBox::WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  auto* self = reinterpret_cast<PictureBox*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+  if (!self) return DefWindowProcW(hwnd, msg, wParam, lParam);
+  return self->HandleMessage(msg, wParam, lParam);
+}
+
+LRESULT PictureBox::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
+  switch (msg) {
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN: {
+      if (onKeyDown) {
+        std::int16_t key = static_cast<std::int16_t>(wParam & 0xFFFF);
+        std::int16_t shift = static_cast<std::int16_t>(
+            ((GetKeyState(VK_SHIFT) < 0) ? 1 : 0) | ((GetKeyState(VK_CONTROL) < 0) ? 2 : 0) |
+            ((GetKeyState(VK_MENU) < 0) ? 4 : 0));
+        onKeyDown(key, shift);
+      }
+      // Alt combinations keep their system meaning (Alt+F4 closes the form).
+      if (msg == WM_SYSKEYDOWN && wParam != VK_F10) break;
+      return 0;
+    }
+    case WM_MOUSEMOVE:
+      if (onMouseMove) onMouseMove();
+      return 0;
+    case WM_MOUSEACTIVATE:
+      return (GetWindowLongPtrW(hwnd_, GWL_EXSTYLE) & WS_EX_NOACTIVATE) ? MA_NOACTIVATE
+                                                                        : MA_ACTIVATE;
+    case WM_ERASEBKGND:
+      if (onPaint) return 1;  // the drawing surface paints every pixel itself
+      break;
+    case WM_PAINT: {
+      PAINTSTRUCT ps;
+      HDC dc = BeginPaint(hwnd_, &ps);
+      if (!onPaint) PaintPicture(dc);
+      EndPaint(hwnd_, &ps);
+      if (onPaint) onPaint();
+      return 0;
+    }
+    default:
+      break;
+  }
+  if (msg == WM_ERASEBKGND) {
+    RECT rc;
+    GetClientRect(hwnd_, &rc);
+    FillRect(reinterpret_cast<HDC>(wParam), &rc, background_);
+    return 1;
+  }
+  return DefWindowProcW(hwnd_, msg, wParam, lParam);
+}
+
+void PictureBox::PaintPicture(HDC dc) {
+  if (!picture_.empty()) {
+    BITMAPINFO bi{};
+    bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    bi.bmiHeader.biWidth = picture_.width;
+    bi.bmiHeader.biHeight = -picture_.height;  // top row first
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 24;
+    bi.bmiHeader.biCompression = BI_RGB;
+    // DIB rows are padded to 4 bytes; our rows are not, unless the width allows.
+    const std::size_t stride = (static_cast<std::size_t>(picture_.width) * 3 + 3) & ~std::size_t{3};
+    if (stride == static_cast<std::size_t>(picture_.width) * 3) {
+      SetDIBitsToDevice(dc, 0, 0, picture_.width, picture_.height, 0, 0, 0, picture_.height,
+                        picture_.bgr.data(), &bi, DIB_RGB_COLORS);
+    } else {
+      std::vector<std::uint8_t> padded(stride * static_cast<std::size_t>(picture_.height));
+      const std::size_t row = static_cast<std::size_t>(picture_.width) * 3;
+      for (int y = 0; y < picture_.height; ++y) {
+        std::copy_n(picture_.bgr.begin() + static_cast<std::ptrdiff_t>(row * y), row,
+                    padded.begin() + static_cast<std::ptrdiff_t>(stride * y));
+      }
+      SetDIBitsToDevice(dc, 0, 0, picture_.width, picture_.height, 0, 0, 0, picture_.height,
+                        padded.data(), &bi, DIB_RGB_COLORS);
+    }
+  }
+  DrawLabels(dc, labels_);
+}
+
+}  // namespace forms

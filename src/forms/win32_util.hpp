@@ -1,0 +1,39 @@
+// Small Win32 helpers shared by the forms and the shell.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace forms {
+
+std::wstring Widen(std::string_view utf8);
+std::string Narrow(std::wstring_view wide);
+
+// Writes "<what> failed: <GetLastError text>" to the debugger output; the
+// program carries on. Used where a failed call is passed over on purpose.
+void TraceLastError(const char* what);
+
+// Window handles travel as signed 32-bit values on the command line; on x64
+// Windows keeps them in the low 32 bits, sign-extended.
+inline HWND HandleFromInt32(std::int32_t value) {
+  return reinterpret_cast<HWND>(static_cast<INT_PTR>(value));
+}
+inline std::int32_t HandleToInt32(HWND hwnd) {
+  return static_cast<std::int32_t>(reinterpret_cast<INT_PTR>(hwnd));
+}
+
+}  // namespace forms
+
+namespace forms {
+
+// The bytes of an RCDATA resource of the program; empty when missing.
+std::span<const std::uint8_t> ResourceBytes(const wchar_t* name);
+
+// The program's icon (icon group 1), shared by its forms.
+HICON AppIcon();
+
+}  // namespace forms

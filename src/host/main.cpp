@@ -1,0 +1,85 @@
+#include <string>
+
+#include "forms/app.hpp"
+#include "forms/win32_util.hpp"
+#include "host/command_line.hpp"
+#include "host/ekran_koru_yordam.hpp"
+#include "host/forms_host.hpp"
+#include "support/rounding.hpp"
+#include "viewer/form1.hpp"
+
+namespace EkranKoruYordam {
+
+std::int32_t HostWindow = 0;
+std::int16_t TwipsPerPixelXCached = 0;
+std::int16_t TwipsPerPixelYCached = 0;
+std::int16_t PreviewAttached = 0;
+RECT HostClientRect{};
+LONG_PTR PreviewOldWndProc = 0;
+
+namespace {
+
+std::u16string_view View(const std::wstring& text) {
+  return {reinterpret_cast<const char16_t*>(text.data()), text.size()};
+}
+
+// The handle after the switch; out of 32-bit range is the run time's overflow.
+std::int32_t ReadHandleFromCommandLine() {
+  const std::wstring command = forms::Application::Command();
+  const auto handle = pano::ReadWindowHandle(View(command));
+  if (!handle) forms::Application::RunTimeError(6, L"Overflow");
+  return *handle;
+}
+
+std::int16_t WholeTwips(float twipsPerPixel) {
+  return pano::ToInt16(twipsPerPixel).value_or(15);
+}
+
+}  // namespace
+
+void Main() {
+  TwipsPerPixelXCached = WholeTwips(forms::Application::TwipsPerPixelX());
+  TwipsPerPixelYCached = WholeTwips(forms::Application::TwipsPerPixelY());
+  const std::wstring command = forms::Application::Command();
+  switch (pano::ParseMode(View(command))) {
+    case pano::SaverMode::Settings:
+      pano::FrmAyarlar::Instance().Show();
+      break;
+    case pano::SaverMode::FullScreen:
+      if (IsFirstInstance(pano::kViewerCaption)) pano::Form1::Instance().Show();
+      break;
+    case pano::SaverMode::Preview:
+      HostWindow = ReadHandleFromCommandLine();
+      pano::FrmÖnizleme::Instance().Load();
+      break;
+    case pano::SaverMode::Password:
+      ChangeScreenSaverPassword();
+      break;
+    case pano::SaverMode::None:
+      break;
+  }
+}
+
+bool IsFirstInstance(const std::wstring& caption) {
+  const int n = WideCharToMultiByte(CP_ACP, 0, caption.c_str(), -1, nullptr, 0, nullptr, nullptr);
+  std::string ansi(static_cast<std::size_t>(n > 0 ? n : 1), '\0');
+  WideCharToMultiByte(CP_ACP, 0, caption.c_str(), -1, ansi.data(), n, nullptr, nullptr);
+  return FindWindowA(nullptr, ansi.c_str()) == nullptr;
+}
+
+void ChangeScreenSaverPassword() {
+  HostWindow = ReadHandleFromCommandLine();
+  using PwdChangePasswordFn = DWORD(WINAPI*)(LPCSTR, HWND, UINT, UINT);
+  // Loaded at run time: a system without it gets the run time's error box.
+  HMODULE mpr = LoadLibraryA("mpr.dll");
+  auto change = mpr ? reinterpret_cast<PwdChangePasswordFn>(
+                          reinterpret_cast<void*>(GetProcAddress(mpr, "PwdChangePasswordA")))
+                    : nullptr;
+  if (!change) {
+    forms::Application::RunTimeError(453,
+                                     L"Can't find DLL entry point PwdChangePasswordA in mpr");
+  }
+  change("SCRSAVE", forms::HandleFromInt32(HostWindow), 0, 0);
+}
+
+}  // namespace EkranKoruYordam

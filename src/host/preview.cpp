@@ -1,0 +1,138 @@
+#include <algorithm>
+#include <cstdint>
+
+#include "forms/app.hpp"
+#include "forms/win32_util.hpp"
+#include "host/ekran_koru_yordam.hpp"
+#include "host/forms_host.hpp"
+#include "support/rounding.hpp"
+#include "viewer/form1.hpp"
+
+namespace pano {
+namespace {
+
+// The card's layout is kept in twips, as the form stores it.
+int TwipsToPixelsX(double twips) {
+  return static_cast<int>(RoundHalfEven(twips / forms::Application::TwipsPerPixelX()));
+}
+int TwipsToPixelsY(double twips) {
+  return static_cast<int>(RoundHalfEven(twips / forms::Application::TwipsPerPixelY()));
+}
+
+// The maker's web address on the card.
+constexpr wchar_t kMakerWebAddress[] = L"www.orvento-panorama.example";
+
+forms::Form::Options PreviewOptions() {
+  forms::Form::Options o;
+  o.caption = kViewerCaption;
+  o.border = forms::Form::Border::None;
+  o.showInTaskbar = false;
+  o.background = RGB(0, 0, 0);
+  o.icon = forms::AppIcon();
+  o.clientWidth = TwipsToPixelsX(2370);
+  o.clientHeight = TwipsToPixelsY(2265);
+  return o;
+}
+
+}  // namespace
+
+FrmÖnizleme& FrmÖnizleme::Instance() {
+  static FrmÖnizleme form;
+  return form;
+}
+
+FrmÖnizleme::FrmÖnizleme() : forms::Form(PreviewOptions()) {}
+
+void FrmÖnizleme::CreateControls() {
+  forms::PictureBox::Options box;
+  box.border = false;
+  box.background = RGB(0, 0, 0);
+  Picture1.Create(hwnd(), box);
+  Picture1.Move(0, 0, TwipsToPixelsX(2055), TwipsToPixelsY(1680));
+
+  static HFONT large = forms::MakeFont(L"Times New Roman", 14.25, false, false, 162);
+  static HFONT small = forms::MakeFont(L"Times New Roman", 9.75, false, false, 162);
+  static HFONT bold = forms::MakeFont(L"Times New Roman", 14.25, true, false, 162);
+  static HFONT boldItalic = forms::MakeFont(L"Times New Roman", 14.25, true, true, 162);
+  const COLORREF white = RGB(255, 255, 255);
+  struct Row {
+    const wchar_t* caption;
+    int left, top;  // twips
+    HFONT font;
+    COLORREF color;
+  };
+  // Label indexes 0, 1, 3, 5 and 4, top to bottom on the card.
+  const Row rows[] = {
+      {L"Orvento", 480, 0, large, white},
+      {L" Panoramik", 480, 240, large, white},
+      {L"Ekran Koruyucu", 480, 720, small, white},
+      {L"( Ver.1.0.0.3 )", 600, 960, small, white},
+      {kMakerWebAddress, 240, 1320, bold, RGB(255, 0, 0)},
+  };
+  for (const Row& r : rows) {
+    Picture1.AddLabel(
+        forms::Label{r.caption, TwipsToPixelsX(r.left), TwipsToPixelsY(r.top), r.font, r.color});
+  }
+  // Label 2 lies on the hidden form and is empty.
+  AddLabel(forms::Label{L"", 0, 0, boldItalic, white});
+
+  Timer1 = &AddTimer(400, [this] { OnPreviewTimer(); });
+}
+
+void FrmÖnizleme::OnPreviewLoad() {
+  using namespace EkranKoruYordam;
+  const HWND host = forms::HandleFromInt32(HostWindow);
+  HookPreviewWindow(Picture1.hwnd());
+  GetClientRect(host, &HostClientRect);
+  // The products are whole twips, as the form keeps them; clamp what no
+  // screen can show rather than let it wrap.
+  const std::int64_t widthTwips = std::clamp<std::int64_t>(
+      static_cast<std::int64_t>(HostClientRect.right - HostClientRect.left) * TwipsPerPixelXCached,
+      INT32_MIN, INT32_MAX);
+  const std::int64_t heightTwips = std::clamp<std::int64_t>(
+      static_cast<std::int64_t>(HostClientRect.bottom - HostClientRect.top) * TwipsPerPixelYCached,
+      INT32_MIN, INT32_MAX);
+  Picture1.Move(0, 0, widthTwips / static_cast<double>(forms::Application::TwipsPerPixelX()),
+                heightTwips / static_cast<double>(forms::Application::TwipsPerPixelY()));
+  SetParent(Picture1.hwnd(), host);
+  PreviewAttached = -1;
+}
+
+void FrmÖnizleme::OnPreviewTimer() {
+  using namespace EkranKoruYordam;
+  const BOOL alive = IsWindow(forms::HandleFromInt32(HostWindow));
+  if (PreviewAttached != 0 && alive) return;
+  Unload();
+}
+
+void FrmÖnizleme::OnPreviewUnload() { EkranKoruYordam::UnhookPreviewWindow(Picture1.hwnd()); }
+
+}  // namespace pano
+
+namespace EkranKoruYordam {
+
+void HookPreviewWindow(const HWND& hwnd) {
+  PreviewOldWndProc =
+      SetWindowLongPtrA(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&PreviewWindowProc));
+}
+
+void UnhookPreviewWindow(const HWND& hwnd) {
+  if (PreviewOldWndProc == 0) return;
+  SetWindowLongPtrA(hwnd, GWLP_WNDPROC, PreviewOldWndProc);
+  PreviewOldWndProc = 0;
+}
+
+LRESULT CALLBACK PreviewWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (PreviewOldWndProc == 0) return 0;
+  if (msg != WM_CLOSE) {
+    return CallWindowProcA(reinterpret_cast<WNDPROC>(PreviewOldWndProc), hwnd, msg, wParam,
+                           lParam);
+  }
+  // The host's close request: the box goes back into its hidden form.
+  pano::FrmÖnizleme& form = pano::FrmÖnizleme::Instance();
+  SetParent(form.Picture1.hwnd(), form.hwnd());
+  PreviewAttached = 0;
+  return 0;
+}
+
+}  // namespace EkranKoruYordam

@@ -1,0 +1,55 @@
+// The 24-bit Windows BMP layout of the temporary bitmap, written and read
+// field by field.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "support/picture.hpp"
+
+namespace pano {
+
+struct BitmapFileHeader {  // 14 bytes
+  std::uint16_t bfType = 0;
+  std::uint32_t bfSize = 0;
+  std::uint16_t bfReserved1 = 0;
+  std::uint16_t bfReserved2 = 0;
+  std::uint32_t bfOffBits = 0;
+};
+
+struct BitmapInfoHeader {  // 40 bytes
+  std::int32_t biSize = 0;
+  std::int32_t biWidth = 0;
+  std::int32_t biHeight = 0;
+  std::int16_t biPlanes = 0;
+  std::int16_t biBitCount = 0;
+  std::int32_t biCompression = 0;
+  std::int32_t biSizeImage = 0;
+  std::int32_t biXPelsPerMeter = 0;
+  std::int32_t biYPelsPerMeter = 0;
+  std::int32_t biClrUsed = 0;
+  std::int32_t biClrImportant = 0;
+};
+
+// The whole file: 14 + 40 header bytes, then rows bottom first, BGR, padded to 4.
+std::vector<std::uint8_t> EncodeBmp24(const Picture& picture);
+
+// Writes EncodeBmp24 to a path; false when the file cannot be written.
+bool SavePictureAsBmp(const Picture& picture, const std::string& path);
+
+// What the texture loader reads back. Whatever cannot be read stays zero.
+struct TemporaryBitmap {
+  BitmapFileHeader file;
+  BitmapInfoHeader info;
+  std::vector<std::uint8_t> pixels;  // the pixel buffer, zero-filled, then read
+};
+
+// Reads the headers field by field, skips a colour table below 24 bits, and
+// reads a pixel buffer of width x height x bytes-per-pixel. Sizes that are
+// negative, overflow 32 bits or exceed maxDimension per side, and bit counts
+// above 32, give an empty buffer.
+TemporaryBitmap ReadTemporaryBitmap(std::FILE* file, std::int32_t maxDimension);
+
+}  // namespace pano

@@ -1,0 +1,31 @@
+#include "support/rounding.hpp"
+
+#include <cmath>
+
+namespace pano {
+
+double RoundHalfEven(double value) {
+  // nearbyint follows the current rounding mode, which is to-nearest-even
+  // unless someone changed it; do not depend on that.
+  const double floor = std::floor(value);
+  const double diff = value - floor;
+  if (diff > 0.5) return floor + 1.0;
+  if (diff < 0.5) return floor;
+  return std::fmod(floor, 2.0) == 0.0 ? floor : floor + 1.0;
+}
+
+std::optional<std::int32_t> ToInt32(double value) {
+  if (std::isnan(value)) return std::nullopt;
+  const double r = RoundHalfEven(value);
+  if (r < -2147483648.0 || r > 2147483647.0) return std::nullopt;
+  return static_cast<std::int32_t>(r);
+}
+
+std::optional<std::int16_t> ToInt16(double value) {
+  if (std::isnan(value)) return std::nullopt;
+  const double r = RoundHalfEven(value);
+  if (r < -32768.0 || r > 32767.0) return std::nullopt;
+  return static_cast<std::int16_t>(r);
+}
+
+}  // namespace pano

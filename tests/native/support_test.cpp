@@ -1,0 +1,59 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "support/number_reading.hpp"
+#include "support/rounding.hpp"
+
+namespace pano {
+namespace {
+
+TEST(RoundHalfEven, HalvesGoToEven) {
+  struct Case { double in, out; };
+  for (const Case c : {Case{12.5, 12}, {13.5, 14}, {682.5, 682}, {-2.5, -2}, {-3.5, -4},
+                       {0.49999999999999994, 0}, {7.5, 8}, {1.2, 1}, {-1.7, -2}}) {
+    EXPECT_EQ(RoundHalfEven(c.in), c.out) << c.in;
+  }
+}
+
+TEST(ToInt32, RangeAndOverflow) {
+  EXPECT_EQ(ToInt32(2147483647.0), 2147483647);
+  EXPECT_EQ(ToInt32(2147483647.4), 2147483647);
+  EXPECT_EQ(ToInt32(-2147483648.0), -2147483647 - 1);
+  EXPECT_FALSE(ToInt32(2147483647.5));  // rounds to 2^31
+  EXPECT_FALSE(ToInt32(3000000000.0));
+  EXPECT_FALSE(ToInt32(-2147483649.0));
+  EXPECT_FALSE(ToInt32(std::nan("")));
+  EXPECT_FALSE(ToInt32(INFINITY));
+  EXPECT_EQ(ToInt16(32767.0), 32767);
+  EXPECT_FALSE(ToInt16(32768.0));
+}
+
+TEST(ReadNumber, ReadsLikeTheRunTime) {
+  struct Case { const char* text; double value; };
+  const Case cases[] = {
+      {" 123", 123},   {"12.5", 12.5},     {"13.5", 13.5},  {"1 2 3", 123},
+      {"-5", -5},      {" - 5", -5},       {"12ab", 12},    {":123", 0},
+      {"", 0},         {"abc", 0},         {"+7", 7},       {"1.5e2", 150},
+      {"2D3", 2000},   {"1e", 1},          {"1e+", 1},      {".5", 0.5},
+      {"1.2.3", 1.2},  {"\t4\n2", 42},     {"&H1F", 31},    {"&hFFFF", -1},
+      {"&H10000", 65536}, {"&O17", 15},    {"&Hzz", 0},     {"&", 0},
+      {"-", 0},        {".", 0},           {"3000000000", 3000000000.0},
+      {"0x10", 0},     {"1\r2", 1},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ReadNumber(c.text), c.value) << '"' << c.text << '"';
+  }
+}
+
+TEST(ReadNumber, OverflowingInputsDoNotWrap) {
+  EXPECT_TRUE(std::isinf(ReadNumber("&H1FFFFFFFF")));
+  EXPECT_TRUE(std::isinf(ReadNumber("1e400")));
+  EXPECT_FALSE(ToInt32(ReadNumber("1e400")));
+  // A very long run of digits stays finite and is an overflow, not a crash.
+  EXPECT_FALSE(ToInt32(ReadNumber(std::string(5000, '9'))));
+}
+
+}  // namespace
+}  // namespace pano
