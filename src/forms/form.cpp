@@ -31,6 +31,7 @@ DWORD StyleOf(const Form::Options& o) {
 DWORD ExStyleOf(const Form::Options& o) {
   DWORD ex = 0;
   if (!o.showInTaskbar || !Application::TaskVisible()) ex |= WS_EX_TOOLWINDOW;
+  if (o.topmost) ex |= WS_EX_TOPMOST;
   return ex;
 }
 
@@ -172,7 +173,7 @@ Timer& Form::AddTimer(UINT intervalMs, std::function<void()> onTimer) {
 void Form::ApplyTaskVisibility() {
   if (!hwnd_) return;
   LONG_PTR ex = GetWindowLongPtrW(hwnd_, GWL_EXSTYLE);
-  ex = (ex & ~static_cast<LONG_PTR>(WS_EX_TOOLWINDOW)) | ExStyleOf(options_);
+  ex = (ex & ~static_cast<LONG_PTR>(WS_EX_TOOLWINDOW)) | (ExStyleOf(options_) & WS_EX_TOOLWINDOW);
   SetWindowLongPtrW(hwnd_, GWL_EXSTYLE, ex);
 }
 

@@ -40,6 +40,7 @@ class Form {
     bool maximized = false;       // window state when shown
     bool showInTaskbar = true;
     bool centerScreen = false;    // place at the screen's centre when shown
+    bool topmost = false;         // created in the topmost band
     COLORREF background = GetSysColor(COLOR_WINDOW);
     HICON icon = nullptr;         // not owned
     int clientWidth = 0;          // pixels

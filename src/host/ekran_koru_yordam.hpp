@@ -36,5 +36,8 @@ std::string ReadRegistryValue(const std::int32_t& root, const std::string& subKe
                               const std::string& valueName);
 bool IsPasswordEnabled();
 std::int16_t VerifyScreenSaverPassword();
+// The same check on any window; VerifyScreenSaverPassword hands it Form1's.
+// Throws std::runtime_error when password.cpl or its entry point is missing.
+std::int16_t VerifyScreenSaverPasswordOn(HWND window);
 
 }  // namespace EkranKoruYordam

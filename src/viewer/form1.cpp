@@ -23,6 +23,10 @@ forms::Form::Options ViewerOptions() {
   o.border = forms::Form::Border::None;
   o.maximized = true;
   o.showInTaskbar = false;
+  // Wine keeps a window with owned windows out of the topmost band unless it
+  // starts there; on Windows this only moves the first Activate's effect to
+  // the (hidden) creation.
+  o.topmost = true;
   o.background = GetSysColor(COLOR_WINDOW);
   o.icon = forms::AppIcon();
   return o;

@@ -184,6 +184,27 @@ TEST_F(SceneTest, ReplayClearsOnlyThroughTheList) {
   EXPECT_EQ(mode, GL_MODELVIEW);
 }
 
+// Replays turn and scale the sphere exactly as a rebuild does.
+TEST_F(SceneTest, ReplayLoadsTheSameModelViewAsOtoc) {
+  scene_.FullRedraw();
+  struct Case {
+    float rotationX, rotationY, scale;
+  };
+  for (const Case c : {Case{-45, 45, 0.6f}, {12.5f, -33, 2.5f}, {80, 170, kMinViewScale}}) {
+    SCOPED_TRACE(::testing::Message() << c.rotationX << ", " << c.rotationY << " x " << c.scale);
+    view_.RotationX = c.rotationX;
+    view_.RotationY = c.rotationY;
+    view_.ViewScale = c.scale;
+    scene_.otoc();
+    const auto rebuilt = Matrix(GL_MODELVIEW_MATRIX);
+    const Rgba rebuiltCentre = Centre();
+    glMatrixMode(GL_PROJECTION);  // the replay selects the model-view itself
+    scene_.ReplayScene();
+    EXPECT_EQ(Matrix(GL_MODELVIEW_MATRIX), rebuilt);
+    EXPECT_EQ(Centre(), rebuiltCentre);
+  }
+}
+
 TEST_F(SceneTest, ViewportIsTheSurfaceRoundedHalfToEven) {
   struct Case {
     double width, height;

@@ -1,0 +1,79 @@
+// A small Windows program the end-to-end tests use to look at the saver
+// from inside Wine: its windows, the cursor, exact command lines, and the
+// screen-saver host's preview window.
+#include <windows.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cwchar>
+#include <string>
+
+namespace {
+
+const wchar_t kCaption[] = L"Orvento Panoramik Ekran Koruyucusu";
+
+BOOL CALLBACK PrintWindow(HWND hwnd, LPARAM) {
+  wchar_t title[256] = {};
+  GetWindowTextW(hwnd, title, 256);
+  if (_wcsicmp(title, kCaption) != 0) return TRUE;
+  RECT rc{};
+  GetWindowRect(hwnd, &rc);
+  RECT client{};
+  GetClientRect(hwnd, &client);
+  DWORD pid = 0;
+  GetWindowThreadProcessId(hwnd, &pid);
+  std::printf("window=%lld style=%08lx exstyle=%08lx rect=%ld,%ld,%ld,%ld client=%ld,%ld "
+              "visible=%d pid=%lu\n",
+              static_cast<long long>(reinterpret_cast<INT_PTR>(hwnd)),
+              static_cast<unsigned long>(GetWindowLongPtrW(hwnd, GWL_STYLE)),
+              static_cast<unsigned long>(GetWindowLongPtrW(hwnd, GWL_EXSTYLE)), rc.left, rc.top,
+              rc.right, rc.bottom, client.right, client.bottom, IsWindowVisible(hwnd) ? 1 : 0,
+              pid);
+  return TRUE;
+}
+
+// Runs an exact command line; waits up to timeout ms for it to end.
+int Run(DWORD timeoutMs, const wchar_t* commandLine) {
+  STARTUPINFOW si{};
+  si.cb = sizeof si;
+  PROCESS_INFORMATION pi{};
+  std::wstring line = commandLine;
+  const DWORD start = GetTickCount();
+  if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si,
+                      &pi)) {
+    std::printf("error=createprocess %lu\n", GetLastError());
+    return 2;
+  }
+  const DWORD wait = WaitForSingleObject(pi.hProcess, timeoutMs);
+  if (wait == WAIT_OBJECT_0) {
+    DWORD code = 0;
+    GetExitCodeProcess(pi.hProcess, &code);
+    std::printf("exit=%lu ms=%lu\n", code, GetTickCount() - start);
+  } else {
+    std::printf("running pid=%lu\n", pi.dwProcessId);
+  }
+  std::fflush(stdout);
+  return 0;
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+  if (argc < 2) return 2;
+  const std::wstring command = argv[1];
+  if (command == L"find") {
+    EnumWindows(PrintWindow, 0);
+    return 0;
+  }
+  if (command == L"cursor") {
+    CURSORINFO info{};
+    info.cbSize = sizeof info;
+    GetCursorInfo(&info);
+    std::printf("showing=%d\n", (info.flags & CURSOR_SHOWING) ? 1 : 0);
+    return 0;
+  }
+  if (command == L"run" && argc >= 4) {
+    return Run(static_cast<DWORD>(std::wcstoul(argv[2], nullptr, 10)), argv[3]);
+  }
+  return 2;
+}

@@ -1,0 +1,172 @@
+"""Drives the real screen saver under Wine on the test's X display.
+
+The tests start the .scr, look at its windows with probe.exe (a helper that
+runs inside Wine), type with xdotool and read the screen with ImageMagick.
+"""
+
+import argparse
+import os
+import re
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+
+CAPTION = "Orvento Panoramik Ekran Koruyucusu"
+APP_TITLE = "Orvento Panoramik Sanal Tur"
+
+_args = None
+
+
+def args():
+    global _args
+    if _args is None:
+        parser = argparse.ArgumentParser()
+        parser.add_argument("--exe", required=True)
+        parser.add_argument("--bin", required=True)
+        parser.add_argument("--wine", required=True)
+        _args, rest = parser.parse_known_args()
+        sys.argv = [sys.argv[0]] + rest
+    return _args
+
+
+def wine(*argv, timeout=60, check=True):
+    out = subprocess.run([args().wine, *argv], capture_output=True, text=True,
+                         timeout=timeout)
+    if check and out.returncode != 0:
+        raise AssertionError(f"{argv} failed: {out.returncode} {out.stderr}")
+    return out.stdout
+
+
+def probe(*argv, timeout=60):
+    return wine(os.path.join(args().bin, "tests", "probe.exe"), *argv, timeout=timeout)
+
+
+def viewer_windows():
+    """Top-level windows bearing the viewer caption, as dicts."""
+    windows = []
+    for line in probe("find").splitlines():
+        fields = dict(part.split("=", 1) for part in line.split())
+        fields["style"] = int(fields["style"], 16)
+        fields["exstyle"] = int(fields["exstyle"], 16)
+        fields["rect"] = tuple(int(v) for v in fields["rect"].split(","))
+        fields["client"] = tuple(int(v) for v in fields["client"].split(","))
+        fields["visible"] = fields["visible"] == "1"
+        windows.append(fields)
+    return windows
+
+
+def run_exact(command_line, timeout_ms=20000):
+    """Runs an exact Windows command line; returns (exit code or None, ms)."""
+    out = probe("run", str(timeout_ms), command_line, timeout=timeout_ms / 1000 + 60)
+    m = re.search(r"exit=(\d+) ms=(\d+)", out)
+    if not m:
+        return None, None
+    return int(m.group(1)), int(m.group(2))
+
+
+def saver_path_windows():
+    return "Z:" + os.path.abspath(args().exe).replace("/", "\\")
+
+
+class Saver:
+    """The saver as a process started through Wine."""
+
+    def __init__(self, *switches):
+        self.proc = subprocess.Popen([args().wine, args().exe, *switches],
+                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+    def wait_exit(self, timeout):
+        try:
+            self.proc.wait(timeout=timeout)
+            return True
+        except subprocess.TimeoutExpired:
+            return False
+
+    def running(self):
+        return self.proc.poll() is None
+
+    def kill(self):
+        if self.proc.poll() is None:
+            self.proc.kill()
+            self.proc.wait()
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        self.kill()
+        # Give Wine a moment so the next test starts with an empty screen.
+        wait_for(lambda: not xwindows(CAPTION), 5)
+
+
+def wait_for(condition, timeout, interval=0.2):
+    end = time.monotonic() + timeout
+    while time.monotonic() < end:
+        value = condition()
+        if value:
+            return value
+        time.sleep(interval)
+    return condition()
+
+
+def xwindows(name):
+    out = subprocess.run(["xdotool", "search", "--name", "^" + re.escape(name) + "$"],
+                         capture_output=True, text=True)
+    return [w for w in out.stdout.split() if w]
+
+
+def key(*keys):
+    subprocess.run(["xdotool", "key", *keys], check=True)
+
+
+class Screen:
+    """A screenshot of the whole X display as RGB bytes."""
+
+    def __init__(self):
+        with tempfile.NamedTemporaryFile(suffix=".rgb") as f:
+            size = subprocess.run(["xdpyinfo"], capture_output=True, text=True).stdout
+            m = re.search(r"dimensions:\s+(\d+)x(\d+)", size)
+            self.width, self.height = int(m.group(1)), int(m.group(2))
+            subprocess.run(["import", "-window", "root", "-depth", "8", "rgb:" + f.name],
+                           check=True)
+            with open(f.name, "rb") as image:
+                self.data = image.read()
+
+    def pixel(self, x, y):
+        i = (y * self.width + x) * 3
+        return tuple(self.data[i:i + 3])
+
+    def save_png(self, path):
+        subprocess.run(["convert", "-size", f"{self.width}x{self.height}", "-depth", "8",
+                        "rgb:-", path], input=self.data, check=True)
+
+    def mean(self, x0, y0, x1, y1):
+        total = [0, 0, 0]
+        n = 0
+        for y in range(y0, y1):
+            for x in range(x0, x1):
+                p = self.pixel(x, y)
+                for c in range(3):
+                    total[c] += p[c]
+                n += 1
+        return tuple(t / n for t in total)
+
+
+def close(a, b, tolerance):
+    return all(abs(x - y) <= tolerance for x, y in zip(a, b))
+
+
+def main():
+    args()
+    warm_up()
+    unittest.main(verbosity=2)
+
+
+def warm_up():
+    """Starts Wine's background services once, with no pipe to inherit: a
+    service started by a piped call would hold that pipe open for good."""
+    subprocess.run([args().wine, os.path.join(args().bin, "tests", "probe.exe"), "find"],
+                   stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                   stderr=subprocess.DEVNULL, timeout=120, check=True)
