@@ -71,8 +71,8 @@ void Scene::kamera() {
   // shows only the clear.
   if (!(height > 0 || height < 0)) return;
   gluPerspective(static_cast<double>(view_.FieldOfView), width / height, 1, 100000);
-  gluLookAt(view_.EyeX, view_.EyeY, view_.EyeZ, view_.TargetX, view_.TargetY, view_.TargetZ, 0,
-            1, 0);
+  gluLookAt(view_.EyeX, view_.EyeY, view_.EyeZ, view_.TargetX, view_.TargetY, view_.TargetZ, 0, 1,
+            0);
 }
 
 // F3..F8: the preset, one rebuilt frame, then viewport and projection again.

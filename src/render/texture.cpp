@@ -50,8 +50,8 @@ void UploadTemporaryBitmap(TemporaryBitmap& bitmap, GLint maxTextureSize) {
 }
 
 bool LoadGLTextures(const TextureSources& sources, std::vector<GLuint>& TextureNames) {
-  GLint maxTextureSize = 0;
-  glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTextureSize);
+  GLint maxTextureSize = 0;  // stays 0 when the query cannot run
+  if (sources.contextReady) glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTextureSize);
   return LoadGLTextures(sources, TextureNames, maxTextureSize);
 }
 
@@ -84,11 +84,15 @@ bool LoadGLTextures(const TextureSources& sources, std::vector<GLuint>& TextureN
   }
 
   TextureNames.assign(2, 0);
-  glGenTextures(1, &TextureNames[0]);
-  glBindTexture(GL_TEXTURE_2D, TextureNames[0]);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  UploadTemporaryBitmap(bitmap, maxTextureSize);
+  // Without a current context the GL steps fail, as they would in a missing
+  // context, and no texture exists.
+  if (sources.contextReady) {
+    glGenTextures(1, &TextureNames[0]);
+    glBindTexture(GL_TEXTURE_2D, TextureNames[0]);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    UploadTemporaryBitmap(bitmap, maxTextureSize);
+  }
 
   fs::remove(file, ignored);
   fs::remove(folder, ignored);

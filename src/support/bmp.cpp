@@ -46,9 +46,9 @@ void ReadBlock(std::FILE* file, std::uint8_t* dest, std::size_t size) {
 void SkipBytes(std::FILE* file, std::int64_t count) {
   std::array<std::uint8_t, 4096> scratch;
   while (count > 0) {
-    const std::size_t chunk =
-        count < static_cast<std::int64_t>(scratch.size()) ? static_cast<std::size_t>(count)
-                                                          : scratch.size();
+    const std::size_t chunk = count < static_cast<std::int64_t>(scratch.size())
+                                  ? static_cast<std::size_t>(count)
+                                  : scratch.size();
     const std::size_t got = std::fread(scratch.data(), 1, chunk, file);
     if (got < chunk) return;
     count -= static_cast<std::int64_t>(got);
@@ -91,8 +91,8 @@ std::vector<std::uint8_t> EncodeBmp24(const Picture& picture) {
   // Bottom row first; each row filled up to a multiple of 4 bytes.
   const std::size_t rowBytes = static_cast<std::size_t>(width) * 3;
   for (std::int64_t y = height - 1; y >= 0; --y) {
-    const auto row = picture.bgr.begin() + static_cast<std::ptrdiff_t>(y) *
-                                               static_cast<std::ptrdiff_t>(rowBytes);
+    const auto row = picture.bgr.begin() +
+                     static_cast<std::ptrdiff_t>(y) * static_cast<std::ptrdiff_t>(rowBytes);
     out.insert(out.end(), row, row + static_cast<std::ptrdiff_t>(rowBytes));
     out.resize(out.size() + static_cast<std::size_t>(stride) - rowBytes, 0);
   }

@@ -20,8 +20,8 @@ Picture DecodeJpeg(std::span<const std::uint8_t> data) {
   if (data.empty() || data.size() > static_cast<std::size_t>(INT_MAX)) return picture;
 
   int width = 0, height = 0, channels = 0;
-  stbi_uc* rgb = stbi_load_from_memory(data.data(), static_cast<int>(data.size()), &width,
-                                       &height, &channels, 3);
+  stbi_uc* rgb = stbi_load_from_memory(data.data(), static_cast<int>(data.size()), &width, &height,
+                                       &channels, 3);
   if (rgb == nullptr) return picture;
   if (width <= 0 || height <= 0) {
     stbi_image_free(rgb);

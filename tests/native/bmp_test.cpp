@@ -1,3 +1,5 @@
+#include "support/bmp.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -5,8 +7,6 @@
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "support/bmp.hpp"
 
 namespace pano {
 namespace {
@@ -24,7 +24,8 @@ Picture Pattern(std::int32_t width, std::int32_t height) {
 }
 
 std::uint32_t U32(const Bytes& b, std::size_t at) {
-  return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (static_cast<std::uint32_t>(b[at + 3]) << 24);
+  return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) |
+         (static_cast<std::uint32_t>(b[at + 3]) << 24);
 }
 std::uint16_t U16(const Bytes& b, std::size_t at) {
   return static_cast<std::uint16_t>(b[at] | (b[at + 1] << 8));
@@ -167,15 +168,13 @@ TEST(TemporaryBitmap, MalformedFiles) {
        16384, 48, 54},
       {"24 bits, longer file", Join(headers, pixels), 16384, 48, 54},
       {"32 bits: 4 bytes a pixel", Join(Headers(4, 4, 32), pixels), 16384, 64, 54},
-      {"16 bits: one table entry, 2 bytes a pixel", Join(Headers(4, 4, 16), pixels), 16384, 32,
-       58},
+      {"16 bits: one table entry, 2 bytes a pixel", Join(Headers(4, 4, 16), pixels), 16384, 32, 58},
       {"12 bits rounds to 2 bytes", Join(Headers(4, 4, 12), pixels), 16384, 32, 58},
-      {"8 bits with 3 colours: 4 table entries", Join(Headers(4, 4, 8, 3), pixels), 16384, 16,
-       70},
-      {"8 bits, negative colour count skips nothing", Join(Headers(4, 4, 8, -5), pixels), 16384,
-       16, 54},
-      {"8 bits, colour table past the end", Join(Headers(4, 4, 8, 0x7FFFFFFF), pixels), 16384,
-       16, kPastTheEnd},
+      {"8 bits with 3 colours: 4 table entries", Join(Headers(4, 4, 8, 3), pixels), 16384, 16, 70},
+      {"8 bits, negative colour count skips nothing", Join(Headers(4, 4, 8, -5), pixels), 16384, 16,
+       54},
+      {"8 bits, colour table past the end", Join(Headers(4, 4, 8, 0x7FFFFFFF), pixels), 16384, 16,
+       kPastTheEnd},
       {"4 bits: no bytes a pixel", Join(Headers(4, 4, 4), pixels), 16384, 0, 0},
       {"1 bit", Join(Headers(4, 4, 1), pixels), 16384, 0, 0},
       {"negative bit count", Join(Headers(4, 4, -24), pixels), 16384, 0, 0},
@@ -190,10 +189,8 @@ TEST(TemporaryBitmap, MalformedFiles) {
       {"at a small maximum", Join(Headers(32, 1, 24), pixels), 32, 96, 54},
       {"65536 x 65536 overflows 32 bits", Join(Headers(65536, 65536, 24), pixels), 0x7FFFFFFF, 0,
        0},
-      {"40000 x 20000 x 3 overflows 32 bits", Join(Headers(40000, 20000, 24), pixels), 65536, 0,
-       0},
-      {"largest signed sides", Join(Headers(0x7FFFFFFF, 0x7FFFFFFF, 32), pixels), 0x7FFFFFFF, 0,
-       0},
+      {"40000 x 20000 x 3 overflows 32 bits", Join(Headers(40000, 20000, 24), pixels), 65536, 0, 0},
+      {"largest signed sides", Join(Headers(0x7FFFFFFF, 0x7FFFFFFF, 32), pixels), 0x7FFFFFFF, 0, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -120,7 +120,8 @@ TEST(DecodeJpeg, GivesBlueGreenRedRowsTopFirst) {
     const char* what;
     const Bytes* jpeg;
   };
-  for (const Case c : {Case{"baseline", &kBaseline}, {"progressive", &kProgressive},
+  for (const Case c : {Case{"baseline", &kBaseline},
+                       {"progressive", &kProgressive},
                        {"restart intervals", &kRestarts}}) {
     SCOPED_TRACE(c.what);
     const Picture p = DecodeJpeg(*c.jpeg);
@@ -131,8 +132,10 @@ TEST(DecodeJpeg, GivesBlueGreenRedRowsTopFirst) {
       int x, y;
       Bgr colour;
     };
-    for (const Expect e : {Expect{2, 2, {0, 0, 255}}, {13, 2, {255, 0, 0}},
-                           {2, 13, {0, 255, 0}}, {13, 13, {255, 255, 255}}}) {
+    for (const Expect e : {Expect{2, 2, {0, 0, 255}},
+                           {13, 2, {255, 0, 0}},
+                           {2, 13, {0, 255, 0}},
+                           {13, 13, {255, 255, 255}}}) {
       const Bgr got = At(p, e.x, e.y);
       EXPECT_NEAR(got.b, e.colour.b, 6) << e.x << ',' << e.y;
       EXPECT_NEAR(got.g, e.colour.g, 6) << e.x << ',' << e.y;
@@ -156,8 +159,11 @@ TEST(DecodeJpeg, UnreadableDataGivesAnEmptyPicture) {
     const char* what;
     Bytes data;
   };
-  for (const Case& c : {Case{"nothing", {}}, {"absurd size", huge}, {"zero width", zeroWidth},
-                        {"not a JPEG", png}, {"cut after the first marker", headerOnly}}) {
+  for (const Case& c : {Case{"nothing", {}},
+                        {"absurd size", huge},
+                        {"zero width", zeroWidth},
+                        {"not a JPEG", png},
+                        {"cut after the first marker", headerOnly}}) {
     const Picture p = DecodeJpeg(c.data);
     EXPECT_TRUE(p.empty()) << c.what;
     EXPECT_TRUE(p.bgr.empty()) << c.what;

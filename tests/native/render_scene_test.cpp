@@ -22,8 +22,8 @@ class PrimitiveCounter {
     gen_ = reinterpret_cast<PFNGLGENQUERIESPROC>(OSMesaGetProcAddress("glGenQueries"));
     begin_ = reinterpret_cast<PFNGLBEGINQUERYPROC>(OSMesaGetProcAddress("glBeginQuery"));
     end_ = reinterpret_cast<PFNGLENDQUERYPROC>(OSMesaGetProcAddress("glEndQuery"));
-    get_ = reinterpret_cast<PFNGLGETQUERYOBJECTUIVPROC>(
-        OSMesaGetProcAddress("glGetQueryObjectuiv"));
+    get_ =
+        reinterpret_cast<PFNGLGETQUERYOBJECTUIVPROC>(OSMesaGetProcAddress("glGetQueryObjectuiv"));
     del_ = reinterpret_cast<PFNGLDELETEQUERIESPROC>(OSMesaGetProcAddress("glDeleteQueries"));
   }
   bool Available() const { return gen_ && begin_ && end_ && get_ && del_; }
@@ -84,11 +84,15 @@ TEST_F(SceneTest, CentreShowsTheTextureCoordinateOfTheViewDirection) {
     double s, t;  // s < 0: the seam, where s is 0 or 1
   };
   const Case cases[] = {
-      {0, 0, 0.6f, 100, 0.75, 0.5},       {0, 90, 0.6f, 100, -1, 0.5},
-      {20, 0, 0.6f, 100, 0.75, 0.3889},   {0, -90, 0.6f, 100, 0.5, 0.5},
-      {0, 180, 0.6f, 100, 0.25, 0.5},     {-45, 45, 0.6f, 100, 0.875, 0.75},
+      {0, 0, 0.6f, 100, 0.75, 0.5},
+      {0, 90, 0.6f, 100, -1, 0.5},
+      {20, 0, 0.6f, 100, 0.75, 0.3889},
+      {0, -90, 0.6f, 100, 0.5, 0.5},
+      {0, 180, 0.6f, 100, 0.25, 0.5},
+      {-45, 45, 0.6f, 100, 0.875, 0.75},
       {60, -120, 0.6f, 100, 0.41667, 1.0 / 6},
-      {0, 0, kMinViewScale, 60, 0.75, 0.5}, {0, 0, kMaxViewScale, 120, 0.75, 0.5},
+      {0, 0, kMinViewScale, 60, 0.75, 0.5},
+      {0, 0, kMaxViewScale, 120, 0.75, 0.5},
       {10, 30, kMaxViewScale, 60, 0.83333, 0.44444},
   };
   const double tolerance = 2.0 / 256;  // a couple of texels
@@ -230,8 +234,14 @@ TEST_F(SceneTest, ViewportIsTheSurfaceRoundedHalfToEven) {
 TEST_F(SceneTest, MatricesFollowTheViewState) {
   surface_.width = 1022.5;
   surface_.height = 767.5;
-  view_ = {.RotationX = 12.5f, .RotationY = -33, .ViewScale = 2.5f, .FieldOfView = 72,
-           .EyeX = 1, .EyeY = 2, .EyeZ = 18, .TargetX = 0.5f};
+  view_ = {.RotationX = 12.5f,
+           .RotationY = -33,
+           .ViewScale = 2.5f,
+           .FieldOfView = 72,
+           .EyeX = 1,
+           .EyeY = 2,
+           .EyeZ = 18,
+           .TargetX = 0.5f};
   scene_.FullRedraw();
 
   glMatrixMode(GL_MODELVIEW);

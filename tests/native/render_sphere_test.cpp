@@ -52,7 +52,8 @@ class SphereEmission : public ::testing::Test {
   void SetUp() override { EmitSphere(rec_); }
   // Column j of strip i; upper ring or lower ring.
   const Vertex& At(int strip, int column, bool upper) const {
-    return rec_.vertices[static_cast<std::size_t>(strip * kPerStrip + column * 2 + (upper ? 0 : 1))];
+    return rec_
+        .vertices[static_cast<std::size_t>(strip * kPerStrip + column * 2 + (upper ? 0 : 1))];
   }
   Recorder rec_;
 };

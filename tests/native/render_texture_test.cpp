@@ -41,10 +41,14 @@ TEST(ChoosePanorama, OnlyExactly1024TakesTheSmallPicture) {
     GLint maximum;
     PanoramaChoice choice;
   };
-  for (const Case c : {Case{1024, PanoramaChoice::kSmall}, {0, PanoramaChoice::kLarge},
-                       {512, PanoramaChoice::kLarge}, {1023, PanoramaChoice::kLarge},
-                       {1025, PanoramaChoice::kLarge}, {2048, PanoramaChoice::kLarge},
-                       {4096, PanoramaChoice::kLarge}, {16384, PanoramaChoice::kLarge},
+  for (const Case c : {Case{1024, PanoramaChoice::kSmall},
+                       {0, PanoramaChoice::kLarge},
+                       {512, PanoramaChoice::kLarge},
+                       {1023, PanoramaChoice::kLarge},
+                       {1025, PanoramaChoice::kLarge},
+                       {2048, PanoramaChoice::kLarge},
+                       {4096, PanoramaChoice::kLarge},
+                       {16384, PanoramaChoice::kLarge},
                        {-1024, PanoramaChoice::kLarge}}) {
     EXPECT_EQ(ChoosePanorama(c.maximum), c.choice) << c.maximum;
   }
@@ -146,8 +150,12 @@ TEST_F(TextureTest, MaximumChoosesThePictureAndTheNotice) {
     const char* notice;
     int side;  // of level 0
   };
-  for (const Case c : {Case{1024, "L", 32}, {0, "M", 64}, {2048, "M", 64}, {4096, "M", 64},
-                       {64, "M", 64}, {512, "M", 64}}) {
+  for (const Case c : {Case{1024, "L", 32},
+                       {0, "M", 64},
+                       {2048, "M", 64},
+                       {4096, "M", 64},
+                       {64, "M", 64},
+                       {512, "M", 64}}) {
     SCOPED_TRACE(c.maximum);
     notices_.clear();
     EXPECT_TRUE(LoadGLTextures(sources_, names_, c.maximum));
@@ -190,13 +198,15 @@ TEST_F(TextureTest, EarlierFileAndFolderAreReplaced) {
   std::FILE* oldFolder = std::fopen(sources_.folder.c_str(), "r");
   ASSERT_NE(oldFile, nullptr);
   ASSERT_NE(oldFolder, nullptr);
-  struct stat oldFileStat {}, oldFolderStat {};
+  struct stat oldFileStat {
+  }, oldFolderStat{};
   ASSERT_EQ(::fstat(::fileno(oldFile), &oldFileStat), 0);
   ASSERT_EQ(::fstat(::fileno(oldFolder), &oldFolderStat), 0);
 
   bool checked = false;
   sources_.showMediumNotice = [&] {
-    struct stat fileStat {}, folderStat {};
+    struct stat fileStat {
+    }, folderStat{};
     ASSERT_EQ(::stat(sources_.file.c_str(), &fileStat), 0);
     ASSERT_EQ(::stat(sources_.folder.c_str(), &folderStat), 0);
     EXPECT_NE(fileStat.st_ino, oldFileStat.st_ino);
@@ -243,6 +253,20 @@ TEST_F(TextureTest, UnwritableFolderGivesAnEmptyTexture) {
   EXPECT_NE(names_[0], 0u);
   EXPECT_EQ(BoundLevel0().width, 0);
   EXPECT_TRUE(fs::is_regular_file(blocker));
+}
+
+// Without a current context the file round trip and the notice still run,
+// but no GL call is made.
+TEST_F(TextureTest, WithoutAContextNoGlCallIsMade) {
+  sources_.contextReady = false;
+  EXPECT_TRUE(LoadGLTextures(sources_, names_));
+  EXPECT_EQ(notices_, "M");  // the maximum stays 0
+  EXPECT_EQ(names_, (std::vector<GLuint>{0, 0}));
+  GLint bound = -1;
+  glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+  EXPECT_EQ(bound, 0);
+  EXPECT_FALSE(glIsTexture(1));
+  EXPECT_FALSE(fs::exists(sources_.folder));
 }
 
 // The guard in front of glTexImage2D, fed with what a hostile file gives.
