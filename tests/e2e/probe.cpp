@@ -56,6 +56,16 @@ int Run(DWORD timeoutMs, const wchar_t* commandLine) {
   return 0;
 }
 
+// Posts WM_CLOSE to each visible top-level window with the caption; counts them.
+BOOL CALLBACK CloseWithCaption(HWND hwnd, LPARAM count) {
+  wchar_t title[256] = {};
+  GetWindowTextW(hwnd, title, 256);
+  if (!IsWindowVisible(hwnd) || _wcsicmp(title, kCaption) != 0) return TRUE;
+  PostMessageW(hwnd, WM_CLOSE, 0, 0);
+  ++*reinterpret_cast<int*>(count);
+  return TRUE;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -74,6 +84,12 @@ int wmain(int argc, wchar_t** argv) {
   }
   if (command == L"run" && argc >= 4) {
     return Run(static_cast<DWORD>(std::wcstoul(argv[2], nullptr, 10)), argv[3]);
+  }
+  if (command == L"close") {
+    int count = 0;
+    EnumWindows(CloseWithCaption, reinterpret_cast<LPARAM>(&count));
+    std::printf("closed=%d\n", count);
+    return 0;
   }
   return 2;
 }

@@ -1,0 +1,151 @@
+"""The photograph on screen: the notice first, then the panorama where the
+camera puts it; and what Windows reads from the saver file."""
+
+import math
+import os
+import subprocess
+import threading
+import time
+import unittest
+
+from saver import Saver, Screen, args, key, main, wait_for, wine
+
+ASSETS = os.path.join(os.path.dirname(__file__), "..", "..", "assets")
+W, H = 1024, 768
+
+
+def decode(name):
+    """A picture of assets/ as (width, height, RGB bytes)."""
+    path = os.path.join(ASSETS, name)
+    size = subprocess.run(["identify", "-format", "%w %h", path], capture_output=True,
+                          text=True, check=True).stdout.split()
+    data = subprocess.run(["convert", path, "-depth", "8", "rgb:-"], capture_output=True,
+                          check=True).stdout
+    return int(size[0]), int(size[1]), data
+
+
+def texture_coordinate(x, y, fov=100.0, eye_z=18.0, radius=4800.0, mirror=False):
+    """The panorama's (s, t) that the default camera shows at a screen pixel:
+    eye at (0, 0, 18) looking at the origin, the sphere of radius 8000 * 0.6."""
+    half = math.tan(math.radians(fov) / 2)
+    dx = (2 * (x + 0.5) / W - 1) * half * W / H
+    dy = (1 - 2 * (y + 0.5) / H) * half
+    dz = -1.0
+    # |E + k d| = R with E = (0, 0, eye_z)
+    a = dx * dx + dy * dy + dz * dz
+    b = 2 * eye_z * dz
+    c = eye_z * eye_z - radius * radius
+    k = (-b + math.sqrt(b * b - 4 * a * c)) / (2 * a)
+    px, py, pz = k * dx, k * dy, eye_z + k * dz
+    s = (math.atan2(pz, px) / (2 * math.pi)) % 1.0
+    t = math.asin(py / math.sqrt(px * px + py * py + pz * pz)) / math.pi + 0.5
+    return (1.0 - s if mirror else s), t
+
+
+def sample(picture, s, t, box=2):
+    """Mean colour of a small patch: the screen shows the texture filtered."""
+    w, h, data = picture
+    cx, cy = int(s * w) % w, min(h - 1, int((1 - t) * h))
+    total = [0, 0, 0]
+    n = 0
+    for yy in range(max(0, cy - box), min(h, cy + box + 1)):
+        for xx in range(cx - box, cx + box + 1):
+            i = (yy * w + xx % w) * 3
+            for ch in range(3):
+                total[ch] += data[i + ch]
+            n += 1
+    return [v / n for v in total]
+
+
+def projection_error(screen, picture, points, mirror=False):
+    err = 0.0
+    for x, y in points:
+        s, t = texture_coordinate(x, y, mirror=mirror)
+        expected = sample(picture, s, t)
+        err += sum(abs(a - b) for a, b in zip(screen.pixel(x, y), expected)) / 3
+    return err / len(points)
+
+
+# Points away from the notice at the centre, over the whole screen.
+POINTS = [(x, y) for y in range(40, H, 64) for x in range(40, W, 64)
+          if not (180 <= x <= 850 and 320 <= y <= 450)]
+
+
+class HoldTour:
+    """Presses Shift now and then: every key starts the tour over, so the view
+    stays at the start position while the test looks at it."""
+
+    def __init__(self):
+        self.stop = threading.Event()
+        self.thread = threading.Thread(target=self.run, daemon=True)
+
+    def run(self):
+        while not self.stop.is_set():
+            key("shift")
+            self.stop.wait(0.3)
+
+    def __enter__(self):
+        self.thread.start()
+        return self
+
+    def __exit__(self, *exc):
+        self.stop.set()
+        self.thread.join()
+
+
+class Panorama(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.panorama = decode("panorama_2048.jpg")
+        cls.notice = decode("notice_medium.jpg")
+
+    def notice_error(self, screen):
+        """How far the centre of the screen is from the notice picture: a box
+        of 610 x 80 at (207, 344) whose border hides the picture's edge."""
+        w, _, data = self.notice
+        err = 0.0
+        n = 0
+        for j in range(4, 76, 6):
+            for i in range(4, 604, 12):
+                expected = data[(j * w + i) * 3:(j * w + i) * 3 + 3]
+                got = screen.pixel(207 + 1 + i, 344 + 1 + j)
+                err += sum(abs(a - b) for a, b in zip(got, expected)) / 3
+                n += 1
+        return err / n
+
+    def test_notice_then_the_panorama_where_the_camera_puts_it(self):
+        with Saver("/s") as saver, HoldTour():
+            start = time.monotonic()
+            # Wait for the first frame with the photograph.
+            shot = wait_for(lambda: (lambda s: s if projection_error(
+                s, self.panorama, POINTS) < 12 else None)(Screen()), 20)
+            self.assertIsNotNone(shot, "the panorama did not appear where the camera puts it")
+            error = projection_error(shot, self.panorama, POINTS)
+            mirrored = projection_error(shot, self.panorama, POINTS, mirror=True)
+            self.assertLess(error, 12)
+            self.assertGreater(mirrored, 2 * error, "a mirrored picture would match as well")
+            self.assertLess(self.notice_error(shot), 12, "the medium notice is not at the centre")
+            shot.save_png(os.path.join(args().bin, "e2e-panorama.png"))
+
+            # The notice goes after five seconds; the panorama stays.
+            gone = wait_for(lambda: (lambda s: s if self.notice_error(s) > 40 else None)(
+                Screen()), 12)
+            self.assertIsNotNone(gone, "the notice stayed")
+            self.assertGreater(time.monotonic() - start, 2.0)
+            self.assertLess(projection_error(gone, self.panorama, POINTS), 12)
+            self.assertTrue(saver.running())
+        key("F10")
+
+
+class SaverFile(unittest.TestCase):
+    def test_name_icon_version_and_manifest(self):
+        out = wine(os.path.join(args().bin, "tests", "resources.exe"),
+                   "Z:" + os.path.abspath(args().exe).replace("/", "\\"))
+        self.assertIn("string1=Orvento Panoramik Ekran Koruyucusu", out)
+        self.assertIn("icon id=30001 size=48x48 bits=24 bytes=7336 found=7336", out)
+        self.assertNotIn("version=0", out)
+        self.assertIn("dpiaware=1", out)
+
+
+if __name__ == "__main__":
+    main()
