@@ -15,6 +15,17 @@ GLsizei ViewportSize(double pixels) {
 
 }  // namespace
 
+// Turned about X, then Y, then Z, and scaled: the sphere's vertices are
+// scaled first, then turned about Z, Y and X.
+void Scene::LoadModelView() {
+  glMatrixMode(GL_MODELVIEW);
+  glLoadIdentity();
+  glRotatef(view_.RotationX, 1, 0, 0);
+  glRotatef(view_.RotationY, 0, 1, 0);
+  glRotatef(view_.RotationZ, 0, 0, 1);
+  glScalef(view_.ViewScale, view_.ViewScale, view_.ViewScale);
+}
+
 // Rebuilds SceneList while drawing it: the clear goes into the list, so that
 // every replay starts from a cleared frame.
 void Scene::RedrawScene() {
@@ -29,12 +40,7 @@ void Scene::RedrawScene() {
 // Draws the stored list under the current rotation and scale.
 void Scene::ReplayScene() {
   if (!surface_.ContextReady()) return;
-  glMatrixMode(GL_MODELVIEW);
-  glLoadIdentity();
-  glRotatef(view_.RotationX, 1, 0, 0);
-  glRotatef(view_.RotationY, 0, 1, 0);
-  glRotatef(view_.RotationZ, 0, 0, 1);
-  glScalef(view_.ViewScale, view_.ViewScale, view_.ViewScale);
+  LoadModelView();
   glCallList(SceneList);
   surface_.SwapSurfaceBuffers();
 }
@@ -42,12 +48,7 @@ void Scene::ReplayScene() {
 // Model-view from the view state, then a rebuilt frame.
 void Scene::otoc() {
   if (!surface_.ContextReady()) return;
-  glMatrixMode(GL_MODELVIEW);
-  glLoadIdentity();
-  glRotatef(view_.RotationX, 1, 0, 0);
-  glRotatef(view_.RotationY, 0, 1, 0);
-  glRotatef(view_.RotationZ, 0, 0, 1);
-  glScalef(view_.ViewScale, view_.ViewScale, view_.ViewScale);
+  LoadModelView();
   RedrawScene();
 }
 

@@ -36,6 +36,8 @@ class Scene {
   void LightingRedraw(std::int16_t keyCode);  // preset, otoc, Pohled
 
  private:
+  void LoadModelView();
+
   const ViewState& view_;
   DrawingSurface& surface_;
 };

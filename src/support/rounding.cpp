@@ -1,6 +1,7 @@
 #include "support/rounding.hpp"
 
 #include <cmath>
+#include <stdexcept>
 
 namespace pano {
 
@@ -26,6 +27,12 @@ std::optional<std::int16_t> ToInt16(double value) {
   const double r = RoundHalfEven(value);
   if (r < -32768.0 || r > 32767.0) return std::nullopt;
   return static_cast<std::int16_t>(r);
+}
+
+std::int32_t AddChecked(std::int32_t value, std::int32_t step) {
+  const std::int64_t sum = std::int64_t{value} + step;
+  if (sum < INT32_MIN || sum > INT32_MAX) throw std::overflow_error("Overflow");
+  return static_cast<std::int32_t>(sum);
 }
 
 }  // namespace pano

@@ -15,4 +15,8 @@ std::optional<std::int32_t> ToInt32(double value);
 // Rounded to a signed 16-bit integer; empty on overflow or NaN.
 std::optional<std::int16_t> ToInt16(double value);
 
+// 32-bit integer addition that throws std::overflow_error, like the run
+// time's overflow, instead of wrapping.
+std::int32_t AddChecked(std::int32_t value, std::int32_t step);
+
 }  // namespace pano

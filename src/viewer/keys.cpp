@@ -1,21 +1,10 @@
 #include <cstdint>
-#include <limits>
-#include <stdexcept>
 
+#include "support/rounding.hpp"
 #include "viewer/controls.hpp"
 
 namespace pano {
 namespace {
-
-// 32-bit integer addition that fails like the run time's overflow instead of wrapping.
-std::int32_t AddChecked(std::int32_t value, std::int32_t step) {
-  const std::int64_t sum = std::int64_t{value} + step;
-  if (sum < std::numeric_limits<std::int32_t>::min() ||
-      sum > std::numeric_limits<std::int32_t>::max()) {
-    throw std::overflow_error("Overflow");
-  }
-  return static_cast<std::int32_t>(sum);
-}
 
 // The angle is stored in single precision; the step itself is made in double.
 void Turn(float& angle, double degrees) {
