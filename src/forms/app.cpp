@@ -5,6 +5,7 @@
 #include "forms/form.hpp"
 #include "forms/win32_util.hpp"
 #include "host/command_line.hpp"
+#include "support/rounding.hpp"
 
 namespace forms {
 namespace {
@@ -39,6 +40,14 @@ std::wstring Application::Command() {
 
 float Application::TwipsPerPixelX() { return TwipsPerPixel(LOGPIXELSX); }
 float Application::TwipsPerPixelY() { return TwipsPerPixel(LOGPIXELSY); }
+
+int Application::TwipsToPixelsX(double twips) {
+  return static_cast<int>(pano::RoundHalfEven(twips / TwipsPerPixelX()));
+}
+
+int Application::TwipsToPixelsY(double twips) {
+  return static_cast<int>(pano::RoundHalfEven(twips / TwipsPerPixelY()));
+}
 
 float Application::ScreenWidthTwips() {
   return static_cast<float>(GetSystemMetrics(SM_CXSCREEN)) * TwipsPerPixelX();

@@ -23,6 +23,9 @@ class Application {
   // (1440 divided by the logical pixels per inch).
   static float TwipsPerPixelX();
   static float TwipsPerPixelY();
+  // A length in twips as whole pixels of the screen, halves to even.
+  static int TwipsToPixelsX(double twips);
+  static int TwipsToPixelsY(double twips);
   static float ScreenWidthTwips();
   static float ScreenHeightTwips();
 

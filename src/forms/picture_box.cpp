@@ -101,6 +101,17 @@ void PictureBox::SetPicture(pano::Picture picture) {
   if (hwnd_) InvalidateRect(hwnd_, nullptr, TRUE);
 }
 
+void PictureBox::SetPictureData(std::span<const std::uint8_t> jpeg) {
+  pictureData_ = jpeg;
+  picture_ = {};
+  if (hwnd_) InvalidateRect(hwnd_, nullptr, TRUE);
+}
+
+pano::Picture PictureBox::DecodedPicture() const {
+  if (!picture_.empty() || pictureData_.empty()) return picture_;
+  return pano::DecodeJpeg(pictureData_);
+}
+
 void PictureBox::Move(double left, double top, double width, double height) {
   if (!hwnd_) return;
   POINT origin{ToPixel(left), ToPixel(top)};
@@ -123,7 +134,11 @@ void PictureBox::SetVisible(bool visible) {
 void PictureBox::SyncWithContainer() {
   if (!hwnd_ || !overlay_) return;
   if (visible_ && IsWindowVisible(container_)) {
-    SetWindowPos(hwnd_, HWND_TOP, 0, 0, 0, 0,
+    // A box shown later lies above the boxes shown before it. Among topmost
+    // windows Wine takes HWND_TOP for an owned window as "just above its
+    // owner", under the owner's other boxes; HWND_TOPMOST really puts it on top.
+    const bool topmost = (GetWindowLongPtrW(hwnd_, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
+    SetWindowPos(hwnd_, topmost ? HWND_TOPMOST : HWND_TOP, 0, 0, 0, 0,
                  SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
   } else {
     ShowWindow(hwnd_, SW_HIDE);
@@ -137,7 +152,11 @@ bool PictureBox::Visible() const {
 }
 
 void PictureBox::SetFocus() {
-  if (hwnd_) ::SetFocus(hwnd_);
+  // With no active window on this thread another program holds the
+  // activation: Win32's SetFocus would take it back for our window, so the
+  // program could never notice that it lost it. A control's focus stays
+  // within its program.
+  if (hwnd_ && GetActiveWindow() != nullptr) ::SetFocus(hwnd_);
 }
 
 double PictureBox::InnerWidth() const {
@@ -176,6 +195,12 @@ LRESULT PictureBox::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_MOUSEMOVE:
       if (onMouseMove) onMouseMove();
       return 0;
+    case WM_MOUSEWHEEL:
+      // A child window's wheel goes on to its parent. An overlay stands in
+      // for a child, and Wine gives the wheel to the window under the
+      // cursor, which over a notice or the help picture is such a box.
+      if (overlay_ && container_) return SendMessageW(container_, msg, wParam, lParam);
+      break;
     case WM_MOUSEACTIVATE:
       return (GetWindowLongPtrW(hwnd_, GWL_EXSTYLE) & WS_EX_NOACTIVATE) ? MA_NOACTIVATE
                                                                         : MA_ACTIVATE;
@@ -203,6 +228,7 @@ LRESULT PictureBox::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
 }
 
 void PictureBox::PaintPicture(HDC dc) {
+  if (picture_.empty() && !pictureData_.empty()) picture_ = DecodedPicture();
   if (!picture_.empty()) {
     BITMAPINFO bi{};
     bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,11 @@ class PictureBox {
 
   void SetPicture(pano::Picture picture);
   const pano::Picture& picture() const { return picture_; }
+  // A picture kept as its JPEG bytes (not copied: they must outlive the box,
+  // as resources do) and decoded on demand.
+  void SetPictureData(std::span<const std::uint8_t> jpeg);
+  // The picture decoded: the kept one, or a fresh decode of the kept bytes.
+  pano::Picture DecodedPicture() const;
 
   // Place and size in pixels of the container; halves go to the even pixel.
   void Move(double left, double top, double width, double height);
@@ -84,6 +90,7 @@ class PictureBox {
   bool visible_ = false;  // the Visible property; an overlay shows only with its container
   HBRUSH background_ = nullptr;
   pano::Picture picture_;
+  std::span<const std::uint8_t> pictureData_;
   std::vector<Label> labels_;
 };
 

@@ -12,12 +12,7 @@ namespace pano {
 namespace {
 
 // The card's layout is kept in twips, as the form stores it.
-int TwipsToPixelsX(double twips) {
-  return static_cast<int>(RoundHalfEven(twips / forms::Application::TwipsPerPixelX()));
-}
-int TwipsToPixelsY(double twips) {
-  return static_cast<int>(RoundHalfEven(twips / forms::Application::TwipsPerPixelY()));
-}
+using forms::Application;
 
 // The maker's web address on the card.
 constexpr wchar_t kMakerWebAddress[] = L"www.orvento-panorama.example";
@@ -29,8 +24,8 @@ forms::Form::Options PreviewOptions() {
   o.showInTaskbar = false;
   o.background = RGB(0, 0, 0);
   o.icon = forms::AppIcon();
-  o.clientWidth = TwipsToPixelsX(2370);
-  o.clientHeight = TwipsToPixelsY(2265);
+  o.clientWidth = Application::TwipsToPixelsX(2370);
+  o.clientHeight = Application::TwipsToPixelsY(2265);
   return o;
 }
 
@@ -48,7 +43,7 @@ void FrmÖnizleme::CreateControls() {
   box.border = false;
   box.background = RGB(0, 0, 0);
   Picture1.Create(hwnd(), box);
-  Picture1.Move(0, 0, TwipsToPixelsX(2055), TwipsToPixelsY(1680));
+  Picture1.Move(0, 0, Application::TwipsToPixelsX(2055), Application::TwipsToPixelsY(1680));
 
   static HFONT large = forms::MakeFont(L"Times New Roman", 14.25, false, false, 162);
   static HFONT small = forms::MakeFont(L"Times New Roman", 9.75, false, false, 162);
@@ -70,8 +65,8 @@ void FrmÖnizleme::CreateControls() {
       {kMakerWebAddress, 240, 1320, bold, RGB(255, 0, 0)},
   };
   for (const Row& r : rows) {
-    Picture1.AddLabel(
-        forms::Label{r.caption, TwipsToPixelsX(r.left), TwipsToPixelsY(r.top), r.font, r.color});
+    Picture1.AddLabel(forms::Label{r.caption, Application::TwipsToPixelsX(r.left),
+                                   Application::TwipsToPixelsY(r.top), r.font, r.color});
   }
   // Label 2 lies on the hidden form and is empty.
   AddLabel(forms::Label{L"", 0, 0, boldItalic, white});
@@ -125,8 +120,7 @@ void UnhookPreviewWindow(const HWND& hwnd) {
 LRESULT CALLBACK PreviewWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   if (PreviewOldWndProc == 0) return 0;
   if (msg != WM_CLOSE) {
-    return CallWindowProcA(reinterpret_cast<WNDPROC>(PreviewOldWndProc), hwnd, msg, wParam,
-                           lParam);
+    return CallWindowProcA(reinterpret_cast<WNDPROC>(PreviewOldWndProc), hwnd, msg, wParam, lParam);
   }
   // The host's close request: the box goes back into its hidden form.
   pano::FrmÖnizleme& form = pano::FrmÖnizleme::Instance();

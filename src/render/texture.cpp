@@ -70,10 +70,10 @@ bool LoadGLTextures(const TextureSources& sources, std::vector<GLuint>& TextureN
   fs::create_directory(folder, ignored);
 
   if (ChoosePanorama(maxTextureSize) == PanoramaChoice::kSmall) {
-    if (sources.small != nullptr) SavePictureAsBmp(*sources.small, sources.file);
+    if (sources.small) SavePictureAsBmp(sources.small(), sources.file);
     if (sources.showLowNotice) sources.showLowNotice();
   } else {
-    if (sources.large != nullptr) SavePictureAsBmp(*sources.large, sources.file);
+    if (sources.large) SavePictureAsBmp(sources.large(), sources.file);
     if (sources.showMediumNotice) sources.showMediumNotice();
   }
 

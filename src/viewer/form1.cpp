@@ -66,8 +66,10 @@ void Form1::CreateControls() {
   Picture2.SetPicture(EmbeddedPicture(L"HELP_PICTURE"));
   Foto_Orta_Mesaj.SetPicture(EmbeddedPicture(L"NOTICE_MEDIUM"));
   Foto_Dusuk_Mesaj.SetPicture(EmbeddedPicture(L"NOTICE_LOW"));
-  Foto_Kucuk.SetPicture(EmbeddedPicture(L"PANORAMA_1024"));
-  Foto_Buyuk.SetPicture(EmbeddedPicture(L"PANORAMA_2048"));
+  // The panorama boxes are never shown: they keep their JPEG and decode it
+  // when the texture loader asks, so 15 MB of pixels are not held for the run.
+  Foto_Kucuk.SetPictureData(forms::ResourceBytes(L"PANORAMA_1024"));
+  Foto_Buyuk.SetPictureData(forms::ResourceBytes(L"PANORAMA_2048"));
 
   // Label1 lies on the form's own surface, under Picture1: never seen.
   static HFONT labelFont = forms::MakeFont(L"MS Sans Serif", 8.25, false, false, 162);
@@ -131,8 +133,8 @@ void Form1::opengl_ayarlar1() {
 
 bool Form1::LoadGLTextures() {
   TextureSources sources;
-  sources.large = &Foto_Buyuk.picture();
-  sources.small = &Foto_Kucuk.picture();
+  sources.large = [this] { return Foto_Buyuk.DecodedPicture(); };
+  sources.small = [this] { return Foto_Kucuk.DecodedPicture(); };
   sources.showMediumNotice = [this] { Foto_Orta_Mesaj.SetVisible(true); };
   sources.showLowNotice = [this] { Foto_Dusuk_Mesaj.SetVisible(true); };
   sources.contextReady = contextReady_;

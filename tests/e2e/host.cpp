@@ -4,7 +4,7 @@
 // Also offers a plain window of another program that takes the activation.
 //
 //   host <close|destroy|none|fullscreen> <saver path> [wait ms [width height]]
-//   host activate <ms>
+//   host activate <ms>   (a window of another program takes the activation)
 #include <windows.h>
 
 #include <cstdarg>
@@ -45,8 +45,8 @@ bool PumpWait(HANDLE handle, DWORD timeoutMs) {
     const DWORD spent = GetTickCount() - start;
     if (spent >= timeoutMs) return false;
     const DWORD count = handle ? 1 : 0;
-    const DWORD r = MsgWaitForMultipleObjects(count, &handle, FALSE, timeoutMs - spent,
-                                              QS_ALLINPUT);
+    const DWORD r =
+        MsgWaitForMultipleObjects(count, &handle, FALSE, timeoutMs - spent, QS_ALLINPUT);
     if (count == 1 && r == WAIT_OBJECT_0) return true;
     PumpMessages();
   }
@@ -66,14 +66,17 @@ void RegisterHostClass() {
 }
 
 // Creates a visible top-level window at 100, 100 with the given client size.
+// A popup without a frame, shown without activation: Wine, with no window
+// manager on the display, waits two seconds for a framed or active window to
+// be withdrawn before destroying it.
 HWND CreateHostWindow(const wchar_t* title, int width, int height) {
-  const DWORD style = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
+  const DWORD style = WS_POPUP | WS_CLIPCHILDREN;
   RECT rc{0, 0, width, height};
   AdjustWindowRectEx(&rc, style, FALSE, 0);
-  HWND hwnd = CreateWindowExW(0, kHostClass, title, style, 100, 100, rc.right - rc.left,
-                              rc.bottom - rc.top, nullptr, nullptr, GetModuleHandleW(nullptr),
-                              nullptr);
-  ShowWindow(hwnd, SW_SHOWNORMAL);
+  HWND hwnd =
+      CreateWindowExW(0, kHostClass, title, style, 100, 100, rc.right - rc.left, rc.bottom - rc.top,
+                      nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+  ShowWindow(hwnd, SW_SHOWNOACTIVATE);
   UpdateWindow(hwnd);
   return hwnd;
 }
@@ -197,15 +200,37 @@ int Preview(const std::wstring& action, const std::wstring& saver, DWORD waitMs,
   return 0;
 }
 
-// A window of another program that takes the activation and keeps it.
+// Notes any visible top-level window with the viewer caption.
+BOOL CALLBACK FindAnyVisibleCaption(HWND hwnd, LPARAM found) {
+  wchar_t title[256] = {};
+  GetWindowTextW(hwnd, title, 256);
+  if (IsWindowVisible(hwnd) && _wcsicmp(title, kCaption) == 0) {
+    *reinterpret_cast<bool*>(found) = true;
+  }
+  return TRUE;
+}
+
+// A window of another program that takes the activation and keeps it for
+// ms; reports how long a viewer window stayed on screen after that.
 int Activate(DWORD ms) {
   HWND hwnd = CreateHostWindow(L"E2e Active Window", 200, 100);
+  const DWORD start = GetTickCount();
   SetForegroundWindow(hwnd);
   SetActiveWindow(hwnd);
-  PumpWait(nullptr, 200);
+  PumpMessages();
   Say("active=%d foreground=%d", GetActiveWindow() == hwnd ? 1 : 0,
       GetForegroundWindow() == hwnd ? 1 : 0);
-  PumpWait(nullptr, ms);
+  bool viewer = true;
+  while (viewer && GetTickCount() - start < ms) {
+    PumpWait(nullptr, 10);
+    viewer = false;
+    EnumWindows(FindAnyVisibleCaption, reinterpret_cast<LPARAM>(&viewer));
+  }
+  if (viewer) {
+    Say("viewer-stays");
+  } else {
+    Say("viewer-gone ms=%lu", GetTickCount() - start);
+  }
   DestroyWindow(hwnd);
   return 0;
 }
@@ -217,8 +242,7 @@ int wmain(int argc, wchar_t** argv) {
   RegisterHostClass();
   const std::wstring action = argv[1];
   if (action == L"activate") return Activate(std::wcstoul(argv[2], nullptr, 10));
-  if (action != L"close" && action != L"destroy" && action != L"none" &&
-      action != L"fullscreen") {
+  if (action != L"close" && action != L"destroy" && action != L"none" && action != L"fullscreen") {
     return 2;
   }
   const DWORD waitMs = argc > 3 ? std::wcstoul(argv[3], nullptr, 10) : 5000;

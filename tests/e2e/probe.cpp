@@ -82,6 +82,39 @@ int wmain(int argc, wchar_t** argv) {
     std::printf("showing=%d\n", (info.flags & CURSOR_SHOWING) ? 1 : 0);
     return 0;
   }
+  if (command == L"windows" && argc >= 3) {
+    // Windows of another process, top-level and child: a leak check that also
+    // works where GetGuiResources is not implemented (Wine).
+    struct Count {
+      DWORD pid;
+      int windows;
+    } count{static_cast<DWORD>(std::wcstoul(argv[2], nullptr, 10)), 0};
+    auto countTop = [](HWND hwnd, LPARAM param) -> BOOL {
+      auto* c = reinterpret_cast<Count*>(param);
+      DWORD pid = 0;
+      GetWindowThreadProcessId(hwnd, &pid);
+      if (pid != c->pid) return TRUE;
+      ++c->windows;
+      EnumChildWindows(hwnd, [](HWND, LPARAM p) -> BOOL {
+        ++reinterpret_cast<Count*>(p)->windows;
+        return TRUE;
+      }, param);
+      return TRUE;
+    };
+    EnumWindows(countTop, reinterpret_cast<LPARAM>(&count));
+    std::printf("windows=%d\n", count.windows);
+    return 0;
+  }
+  if (command == L"gui" && argc >= 3) {
+    // GDI and USER objects of another process, for leak checks.
+    HANDLE process = OpenProcess(PROCESS_QUERY_INFORMATION, FALSE,
+                                 static_cast<DWORD>(std::wcstoul(argv[2], nullptr, 10)));
+    if (!process) return 1;
+    std::printf("gdi=%lu user=%lu\n", GetGuiResources(process, GR_GDIOBJECTS),
+                GetGuiResources(process, GR_USEROBJECTS));
+    CloseHandle(process);
+    return 0;
+  }
   if (command == L"run" && argc >= 4) {
     return Run(static_cast<DWORD>(std::wcstoul(argv[2], nullptr, 10)), argv[3]);
   }

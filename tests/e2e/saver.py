@@ -10,6 +10,7 @@ import re
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 import unittest
 
@@ -170,3 +171,76 @@ def warm_up():
     subprocess.run([args().wine, os.path.join(args().bin, "tests", "probe.exe"), "find"],
                    stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                    stderr=subprocess.DEVNULL, timeout=120, check=True)
+
+
+def fields(line):
+    """The key=value words of a helper's output line, as a dict of strings."""
+    return dict(word.split("=", 1) for word in line.split() if "=" in word)
+
+
+class Background:
+    """A helper exe running under Wine in the background. Its output goes to a
+    file, not a pipe, so no Wine process can hold a pipe that we wait on."""
+
+    def __init__(self, exe, *argv):
+        self.out = tempfile.NamedTemporaryFile(mode="w+", suffix=".txt")
+        self.proc = subprocess.Popen([args().wine, os.path.join(args().bin, "tests", exe), *argv],
+                                     stdin=subprocess.DEVNULL, stdout=self.out,
+                                     stderr=subprocess.DEVNULL)
+
+    def output(self):
+        with open(self.out.name) as f:
+            return f.read()
+
+    def line(self, word, timeout):
+        """The first output line that starts with word, waiting up to timeout s."""
+        def find():
+            return next((text for text in self.output().splitlines()
+                         if text.split()[:1] == [word]), None)
+        return wait_for(find, timeout, interval=0.05)
+
+    def wait(self, timeout):
+        self.proc.wait(timeout=timeout)
+        return self.output()
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        if self.proc.poll() is None:
+            self.proc.kill()
+            self.proc.wait()
+        self.out.close()
+
+
+class HoldTour:
+    """Presses Shift now and then while in use: any key starts the tour over,
+    so the view moves only by what the test does."""
+
+    def __init__(self, interval=0.25):
+        self.interval = interval
+        self.stop = threading.Event()
+        self.thread = threading.Thread(target=self.run, daemon=True)
+
+    def run(self):
+        while not self.stop.is_set():
+            key("shift")
+            self.stop.wait(self.interval)
+
+    def __enter__(self):
+        self.thread.start()
+        return self
+
+    def __exit__(self, *exc):
+        self.stop.set()
+        self.thread.join()
+
+
+def decode_asset(name):
+    """A picture of assets/ as (width, height, RGB bytes), decoded by ImageMagick."""
+    path = os.path.join(os.path.dirname(__file__), "..", "..", "assets", name)
+    size = subprocess.run(["identify", "-format", "%w %h", path], capture_output=True,
+                          text=True, check=True).stdout.split()
+    data = subprocess.run(["convert", path, "-depth", "8", "rgb:-"], capture_output=True,
+                          check=True).stdout
+    return int(size[0]), int(size[1]), data

@@ -89,8 +89,8 @@ class TextureTest : public testing::GlTest {
              ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(root_);
     fs::create_directories(root_);
-    sources_.large = &large_;
-    sources_.small = &small_;
+    sources_.large = [this] { return large_; };
+    sources_.small = [this] { return small_; };
     sources_.showMediumNotice = [this] { notices_ += 'M'; };
     sources_.showLowNotice = [this] { notices_ += 'L'; };
     sources_.folder = (root_ / "tarmesk").string();
