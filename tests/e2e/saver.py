@@ -224,7 +224,8 @@ class HoldTour:
 
     def run(self):
         while not self.stop.is_set():
-            key("shift")
+            # One lost press is harmless; the next comes soon.
+            subprocess.run(["xdotool", "key", "shift"], capture_output=True)
             self.stop.wait(self.interval)
 
     def __enter__(self):

@@ -3,25 +3,13 @@ camera puts it; and what Windows reads from the saver file."""
 
 import math
 import os
-import subprocess
-import threading
 import time
 import unittest
 
-from saver import Saver, Screen, args, key, main, wait_for, wine
+from saver import (HoldTour, Saver, Screen, args, decode_asset, key, main, wait_for,
+                   wine)
 
-ASSETS = os.path.join(os.path.dirname(__file__), "..", "..", "assets")
 W, H = 1024, 768
-
-
-def decode(name):
-    """A picture of assets/ as (width, height, RGB bytes)."""
-    path = os.path.join(ASSETS, name)
-    size = subprocess.run(["identify", "-format", "%w %h", path], capture_output=True,
-                          text=True, check=True).stdout.split()
-    data = subprocess.run(["convert", path, "-depth", "8", "rgb:-"], capture_output=True,
-                          check=True).stdout
-    return int(size[0]), int(size[1]), data
 
 
 def texture_coordinate(x, y, fov=100.0, eye_z=18.0, radius=4800.0, mirror=False):
@@ -71,33 +59,11 @@ POINTS = [(x, y) for y in range(40, H, 64) for x in range(40, W, 64)
           if not (180 <= x <= 850 and 320 <= y <= 450)]
 
 
-class HoldTour:
-    """Presses Shift now and then: every key starts the tour over, so the view
-    stays at the start position while the test looks at it."""
-
-    def __init__(self):
-        self.stop = threading.Event()
-        self.thread = threading.Thread(target=self.run, daemon=True)
-
-    def run(self):
-        while not self.stop.is_set():
-            key("shift")
-            self.stop.wait(0.3)
-
-    def __enter__(self):
-        self.thread.start()
-        return self
-
-    def __exit__(self, *exc):
-        self.stop.set()
-        self.thread.join()
-
-
 class Panorama(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        cls.panorama = decode("panorama_2048.jpg")
-        cls.notice = decode("notice_medium.jpg")
+        cls.panorama = decode_asset("panorama_2048.jpg")
+        cls.notice = decode_asset("notice_medium.jpg")
 
     def notice_error(self, screen):
         """How far the centre of the screen is from the notice picture: a box

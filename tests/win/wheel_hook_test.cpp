@@ -26,9 +26,11 @@ struct Message {
 std::vector<Message> g_received;
 std::vector<std::string> g_events;
 
-// An answer no default procedure gives, different per message.
+// An answer no default procedure gives, different per message, using the
+// upper half of a 64-bit answer too.
 LRESULT AnswerFor(UINT msg) {
-  return static_cast<LRESULT>(0x5EC0'0000'0000'0000LL) + static_cast<LRESULT>(msg);
+  const long long base = sizeof(LRESULT) == 8 ? 0x5EC0'0000'0000'0000LL : 0x5EC0'0000LL;
+  return static_cast<LRESULT>(base) + static_cast<LRESULT>(msg);
 }
 
 // The test window's own procedure: records everything it gets.
@@ -150,7 +152,8 @@ TEST_F(WheelHookTest, OnlyTheWheelMessageZoomsWithItsSignedWParamBeforePassingOn
     ASSERT_EQ(wheelCalls_.size(), 1u);
     EXPECT_EQ(wheelCalls_[0], static_cast<std::int32_t>(static_cast<std::uint32_t>(c.wParam)));
     EXPECT_EQ(wheelCalls_[0] >= 0, c.narrows);
-    EXPECT_EQ(g_events, (std::vector<std::string>{"zoom", "window " + std::to_string(WM_MOUSEWHEEL)}));
+    EXPECT_EQ(g_events,
+              (std::vector<std::string>{"zoom", "window " + std::to_string(WM_MOUSEWHEEL)}));
   }
 
   wheelCalls_.clear();
@@ -162,9 +165,8 @@ TEST_F(WheelHookTest, OnlyTheWheelMessageZoomsWithItsSignedWParamBeforePassingOn
 }
 
 TEST_F(WheelHookTest, AFailingZoomStillPassesTheMessageOn) {
-  GLinicializace::SetWheelHandler([](const std::int32_t&) -> void {
-    throw std::overflow_error("Overflow");
-  });
+  GLinicializace::SetWheelHandler(
+      [](const std::int32_t&) -> void { throw std::overflow_error("Overflow"); });
   GLinicializace::HookMouseWheel(hwnd_);
   EXPECT_EQ(SendMessageW(hwnd_, WM_MOUSEWHEEL, WheelWParam(-120, 0), 5), AnswerFor(WM_MOUSEWHEEL));
   ASSERT_EQ(g_received.size(), 1u);
@@ -191,10 +193,15 @@ TEST_F(WheelHookTest, UnhookPutsThePreviousProcedureBackAndKeepsItSaved) {
 TEST_F(WheelHookTest, ASecondHookDoesNotChainToItself) {
   GLinicializace::HookMouseWheel(hwnd_);
   const LONG_PTR saved = GLinicializace::PrevWheelProc;
+  // A self-chained hook would recurse without end and the process would die
+  // quietly; cutting the chain at the second zoom turns that into a failure.
+  GLinicializace::SetWheelHandler([&](const std::int32_t& wParam) {
+    wheelCalls_.push_back(wParam);
+    if (wheelCalls_.size() > 1) GLinicializace::PrevWheelProc = saved;
+  });
   GLinicializace::HookMouseWheel(hwnd_);
   EXPECT_EQ(GLinicializace::PrevWheelProc, saved);
 
-  // Self-chaining would recurse without end here.
   EXPECT_EQ(SendMessageW(hwnd_, WM_MOUSEWHEEL, WheelWParam(120, 0), 0), AnswerFor(WM_MOUSEWHEEL));
   EXPECT_EQ(wheelCalls_.size(), 1u);
   EXPECT_EQ(g_received.size(), 1u);
