@@ -6,16 +6,20 @@ set -uo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
 jobs=$(nproc)
+mkdir -p build
 
 fail() { echo "error: $*" >&2; exit 1; }
 
 for preset in native native-asan win64 win32; do
-  cmake --preset "$preset" >"build-$preset.log" 2>&1 || { cat "build-$preset.log"; fail "configure $preset"; }
+  cmake --preset "$preset" >"build/configure-$preset.log" 2>&1 ||
+    { cat "build/configure-$preset.log"; fail "configure $preset"; }
 done
-rm -f build-*.log
 for preset in native native-asan win64 win32; do
   echo "== build $preset"
-  cmake --build --preset "$preset" -j "$jobs" 2>&1 | grep -E 'error|warning|Error' && fail "build $preset"
+  if ! cmake --build --preset "$preset" -j "$jobs" >"build/$preset.log" 2>&1; then
+    grep -E 'error|Error' "build/$preset.log" | head -40
+    fail "build $preset (see build/$preset.log)"
+  fi
 done
 
 # A virtual display of our own and one Wine server for the whole run.

@@ -32,6 +32,27 @@ BOOL CALLBACK PrintWindow(HWND hwnd, LPARAM) {
   return TRUE;
 }
 
+struct WindowCount {
+  DWORD pid;
+  int windows;
+};
+
+BOOL CALLBACK CountChild(HWND, LPARAM param) {
+  ++reinterpret_cast<WindowCount*>(param)->windows;
+  return TRUE;
+}
+
+// Counts a top-level window of the process and all windows inside it.
+BOOL CALLBACK CountTopLevel(HWND hwnd, LPARAM param) {
+  auto* count = reinterpret_cast<WindowCount*>(param);
+  DWORD pid = 0;
+  GetWindowThreadProcessId(hwnd, &pid);
+  if (pid != count->pid) return TRUE;
+  ++count->windows;
+  EnumChildWindows(hwnd, CountChild, param);
+  return TRUE;
+}
+
 // Runs an exact command line; waits up to timeout ms for it to end.
 int Run(DWORD timeoutMs, const wchar_t* commandLine) {
   STARTUPINFOW si{};
@@ -85,23 +106,8 @@ int wmain(int argc, wchar_t** argv) {
   if (command == L"windows" && argc >= 3) {
     // Windows of another process, top-level and child: a leak check that also
     // works where GetGuiResources is not implemented (Wine).
-    struct Count {
-      DWORD pid;
-      int windows;
-    } count{static_cast<DWORD>(std::wcstoul(argv[2], nullptr, 10)), 0};
-    auto countTop = [](HWND hwnd, LPARAM param) -> BOOL {
-      auto* c = reinterpret_cast<Count*>(param);
-      DWORD pid = 0;
-      GetWindowThreadProcessId(hwnd, &pid);
-      if (pid != c->pid) return TRUE;
-      ++c->windows;
-      EnumChildWindows(hwnd, [](HWND, LPARAM p) -> BOOL {
-        ++reinterpret_cast<Count*>(p)->windows;
-        return TRUE;
-      }, param);
-      return TRUE;
-    };
-    EnumWindows(countTop, reinterpret_cast<LPARAM>(&count));
+    WindowCount count{static_cast<DWORD>(std::wcstoul(argv[2], nullptr, 10)), 0};
+    EnumWindows(CountTopLevel, reinterpret_cast<LPARAM>(&count));
     std::printf("windows=%d\n", count.windows);
     return 0;
   }
