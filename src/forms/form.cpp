@@ -144,8 +144,8 @@ double Form::ScaleHeight() const {
 }
 
 void Form::SetOuterSize(int width, int height) {
-  if (hwnd_) SetWindowPos(hwnd_, nullptr, 0, 0, width, height,
-                          SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  if (hwnd_)
+    SetWindowPos(hwnd_, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void Form::MoveTwips(float left, float top, float width, float height) {

@@ -37,13 +37,13 @@ class Form {
   struct Options {
     std::wstring caption;
     Border border = Border::None;
-    bool maximized = false;       // window state when shown
+    bool maximized = false;  // window state when shown
     bool showInTaskbar = true;
-    bool centerScreen = false;    // place at the screen's centre when shown
-    bool topmost = false;         // created in the topmost band
+    bool centerScreen = false;  // place at the screen's centre when shown
+    bool topmost = false;       // created in the topmost band
     COLORREF background = GetSysColor(COLOR_WINDOW);
-    HICON icon = nullptr;         // not owned
-    int clientWidth = 0;          // pixels
+    HICON icon = nullptr;  // not owned
+    int clientWidth = 0;   // pixels
     int clientHeight = 0;
   };
 
@@ -66,7 +66,7 @@ class Form {
   double ScaleWidth() const;
   double ScaleHeight() const;
 
-  void SetOuterSize(int width, int height);              // pixels
+  void SetOuterSize(int width, int height);  // pixels
   void MoveTwips(float left, float top, float width, float height);
 
   Timer& AddTimer(UINT intervalMs, std::function<void()> onTimer);

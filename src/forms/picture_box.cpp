@@ -86,8 +86,8 @@ void PictureBox::Create(HWND parent, const Options& options) {
     if (visible_) style |= WS_VISIBLE;
   }
   if (options.border) style |= WS_BORDER;
-  hwnd_ = CreateWindowExW(exStyle, options.ownDC ? kSurfaceClass : kPictureClass, L"", style, 0,
-                          0, 0, 0, parent, nullptr, GetModuleHandleW(nullptr), nullptr);
+  hwnd_ = CreateWindowExW(exStyle, options.ownDC ? kSurfaceClass : kPictureClass, L"", style, 0, 0,
+                          0, 0, parent, nullptr, GetModuleHandleW(nullptr), nullptr);
   if (!hwnd_) {
     TraceLastError("CreateWindowEx(picture box)");
     return;
@@ -183,9 +183,9 @@ LRESULT PictureBox::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_SYSKEYDOWN: {
       if (onKeyDown) {
         std::int16_t key = static_cast<std::int16_t>(wParam & 0xFFFF);
-        std::int16_t shift = static_cast<std::int16_t>(
-            ((GetKeyState(VK_SHIFT) < 0) ? 1 : 0) | ((GetKeyState(VK_CONTROL) < 0) ? 2 : 0) |
-            ((GetKeyState(VK_MENU) < 0) ? 4 : 0));
+        std::int16_t shift = static_cast<std::int16_t>(((GetKeyState(VK_SHIFT) < 0) ? 1 : 0) |
+                                                       ((GetKeyState(VK_CONTROL) < 0) ? 2 : 0) |
+                                                       ((GetKeyState(VK_MENU) < 0) ? 4 : 0));
         onKeyDown(key, shift);
       }
       // Alt combinations keep their system meaning (Alt+F4 closes the form).

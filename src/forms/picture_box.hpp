@@ -33,8 +33,8 @@ HFONT MakeFont(const wchar_t* face, double points, bool bold, bool italic, BYTE 
 class PictureBox {
  public:
   struct Options {
-    bool border = true;    // the single-line border
-    bool ownDC = false;    // keeps one private device context (drawing surfaces)
+    bool border = true;  // the single-line border
+    bool ownDC = false;  // keeps one private device context (drawing surfaces)
     bool visible = true;
     // Its own window owned by the container rather than a child of it, kept
     // over the container's client area. Needed above and on an OpenGL

@@ -13,9 +13,9 @@ namespace EkranKoruYordam {
 extern std::int32_t HostWindow;            // window handle from the command line
 extern std::int16_t TwipsPerPixelXCached;  // the screen's twips per pixel, whole
 extern std::int16_t TwipsPerPixelYCached;
-extern std::int16_t PreviewAttached;       // True is -1, False is 0
-extern RECT HostClientRect;                // client rectangle of HostWindow, pixels
-extern LONG_PTR PreviewOldWndProc;         // the preview box's saved procedure
+extern std::int16_t PreviewAttached;  // True is -1, False is 0
+extern RECT HostClientRect;           // client rectangle of HostWindow, pixels
+extern LONG_PTR PreviewOldWndProc;    // the preview box's saved procedure
 
 // Serves the host's command line: full screen, settings, preview or password.
 void Main();

@@ -31,9 +31,7 @@ std::int32_t ReadHandleFromCommandLine() {
   return *handle;
 }
 
-std::int16_t WholeTwips(float twipsPerPixel) {
-  return pano::ToInt16(twipsPerPixel).value_or(15);
-}
+std::int16_t WholeTwips(float twipsPerPixel) { return pano::ToInt16(twipsPerPixel).value_or(15); }
 
 }  // namespace
 
@@ -76,8 +74,7 @@ void ChangeScreenSaverPassword() {
                           reinterpret_cast<void*>(GetProcAddress(mpr, "PwdChangePasswordA")))
                     : nullptr;
   if (!change) {
-    forms::Application::RunTimeError(453,
-                                     L"Can't find DLL entry point PwdChangePasswordA in mpr");
+    forms::Application::RunTimeError(453, L"Can't find DLL entry point PwdChangePasswordA in mpr");
   }
   change("SCRSAVE", forms::HandleFromInt32(HostWindow), 0, 0);
 }

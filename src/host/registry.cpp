@@ -37,8 +37,8 @@ std::string ReadRegistryValue(const std::int32_t& root, const std::string& subKe
   // Any other value, an opened key's handle among them, is refused untouched.
   if (root > kLastPredefinedRoot) return {};
   HKEY key = nullptr;
-  if (RegOpenKeyExA(reinterpret_cast<HKEY>(static_cast<INT_PTR>(root)), subKey.c_str(), 0,
-                    KEY_READ, &key) != ERROR_SUCCESS) {
+  if (RegOpenKeyExA(reinterpret_cast<HKEY>(static_cast<INT_PTR>(root)), subKey.c_str(), 0, KEY_READ,
+                    &key) != ERROR_SUCCESS) {
     return {};
   }
   std::string buffer(kValueBufferSize, ' ');

@@ -50,8 +50,8 @@ void SetupPalette(HDC dc) {
   palette->palVersion = 0x300;
   palette->palNumEntries = static_cast<WORD>(count);
   for (int i = 0; i < count; ++i) {
-    palette->palPalEntry[i] = PALETTEENTRY{static_cast<BYTE>(i), static_cast<BYTE>(i),
-                                           static_cast<BYTE>(i), 0};
+    palette->palPalEntry[i] =
+        PALETTEENTRY{static_cast<BYTE>(i), static_cast<BYTE>(i), static_cast<BYTE>(i), 0};
   }
   HPALETTE handle = CreatePalette(palette);
   if (handle) {

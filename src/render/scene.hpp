@@ -32,7 +32,11 @@ class Scene {
   void kamera();       // perspective and look-at onto the current matrix
 
   // The drawing sequences the controls ask for.
-  void FullRedraw() { otoc(); Pohled(); RedrawScene(); }
+  void FullRedraw() {
+    otoc();
+    Pohled();
+    RedrawScene();
+  }
   void LightingRedraw(std::int16_t keyCode);  // preset, otoc, Pohled
 
  private:

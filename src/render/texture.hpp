@@ -20,7 +20,7 @@ struct TextureSources {
   std::function<Picture()> small;
   std::function<void()> showMediumNotice;  // Foto_Orta_Mesaj visible
   std::function<void()> showLowNotice;     // Foto_Dusuk_Mesaj visible
-  bool contextReady = true;  // without a current context no GL call is made
+  bool contextReady = true;                // without a current context no GL call is made
   std::string folder = "C:\\tarmesk";
   std::string file = "C:\\tarmesk\\nelvita.com";
 };

@@ -30,8 +30,8 @@ double ReadRadix(const std::string& digits, std::size_t pos, unsigned radix) {
     ++count;
   }
   // Short literals are 16-bit, longer ones 32-bit, both two's complement.
-  if (value <= 0xFFFFull && ((radix == 16 && count <= 4) || (radix == 8 && value <= 0xFFFFull &&
-                                                             count <= 6))) {
+  if (value <= 0xFFFFull &&
+      ((radix == 16 && count <= 4) || (radix == 8 && value <= 0xFFFFull && count <= 6))) {
     return static_cast<double>(static_cast<std::int16_t>(static_cast<std::uint16_t>(value)));
   }
   return static_cast<double>(static_cast<std::int32_t>(static_cast<std::uint32_t>(value)));

@@ -11,9 +11,21 @@ namespace pano {
 
 // Virtual-key codes the command table knows.
 enum KeyCodes : std::int16_t {
-  kKeyEscape = 27, kKeyPageUp = 33, kKeyPageDown = 34, kKeyEnd = 35, kKeyHome = 36,
-  kKeyLeft = 37, kKeyUp = 38, kKeyRight = 39, kKeyDown = 40,
-  kKeyF1 = 112, kKeyF2 = 113, kKeyF3 = 114, kKeyF8 = 119, kKeyF9 = 120, kKeyF10 = 121,
+  kKeyEscape = 27,
+  kKeyPageUp = 33,
+  kKeyPageDown = 34,
+  kKeyEnd = 35,
+  kKeyHome = 36,
+  kKeyLeft = 37,
+  kKeyUp = 38,
+  kKeyRight = 39,
+  kKeyDown = 40,
+  kKeyF1 = 112,
+  kKeyF2 = 113,
+  kKeyF3 = 114,
+  kKeyF8 = 119,
+  kKeyF9 = 120,
+  kKeyF10 = 121,
 };
 
 // One key of the KeyDown handlers. Resets the tour, then runs the key's row.

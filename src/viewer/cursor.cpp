@@ -19,9 +19,7 @@ namespace Fare {
 
 Point CursorPoint;
 
-void UpdateCursorPoint() {
-  [[maybe_unused]] const BOOL result = SampleInto(CursorPoint);
-}
+void UpdateCursorPoint() { [[maybe_unused]] const BOOL result = SampleInto(CursorPoint); }
 
 void SetMousePosition(const std::int32_t& x, const std::int32_t& y) {
   [[maybe_unused]] const BOOL result = SetCursorPos(x, y);

@@ -195,9 +195,7 @@ void Form1::PlaceHelp(float left, float top, int width, int height) {
   Picture2.Move(left, top, width, height);
 }
 
-std::uintptr_t Form1::ActiveWindow() {
-  return reinterpret_cast<std::uintptr_t>(GetActiveWindow());
-}
+std::uintptr_t Form1::ActiveWindow() { return reinterpret_cast<std::uintptr_t>(GetActiveWindow()); }
 
 void Form1::MoveCursor(std::int32_t x, std::int32_t y) { SetCursorPos(x, y); }
 
@@ -212,13 +210,11 @@ void Form1::ekran_koruyucu_yap() {
   wchar_t path[MAX_PATH] = {};
   GetModuleFileNameW(nullptr, path, MAX_PATH);
   const std::filesystem::path program(path);
-  const std::filesystem::path source =
-      program.parent_path() / (program.stem().wstring() + L".exe");
+  const std::filesystem::path source = program.parent_path() / (program.stem().wstring() + L".exe");
   const std::filesystem::path target =
       std::filesystem::path(system) / (program.stem().wstring() + L".scr");
   // A failing copy is the caller's to handle, as any run-time error.
-  std::filesystem::copy_file(source, target,
-                             std::filesystem::copy_options::overwrite_existing);
+  std::filesystem::copy_file(source, target, std::filesystem::copy_options::overwrite_existing);
 }
 
 }  // namespace pano

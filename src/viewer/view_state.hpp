@@ -6,15 +6,15 @@
 namespace pano {
 
 struct ViewState {
-  float RotationX = 0.0f;  // degrees, unbounded
-  float RotationY = 0.0f;  // degrees, unbounded
-  float RotationZ = 0.0f;  // degrees, always 0
-  float ViewScale = 0.0f;  // uniform scale of the sphere; 0.6 after GL set-up
+  float RotationX = 0.0f;        // degrees, unbounded
+  float RotationY = 0.0f;        // degrees, unbounded
+  float RotationZ = 0.0f;        // degrees, always 0
+  float ViewScale = 0.0f;        // uniform scale of the sphere; 0.6 after GL set-up
   std::int32_t FieldOfView = 0;  // degrees, kept within 60..120 by the controls
   float EyeX = 0.0f, EyeY = 0.0f, EyeZ = 0.0f;
   float TargetX = 0.0f, TargetY = 0.0f, TargetZ = 0.0f;
   float LastCursorX = 0.0f, LastCursorY = 0.0f;  // pixels, mouse-look only
-  std::int32_t TourTick = 0;  // delivered Timer1 ticks since the last input
+  std::int32_t TourTick = 0;                     // delivered Timer1 ticks since the last input
 };
 
 // Bounds of ViewScale as single-precision values (bits 0x3B525EDD, 0x411FFFF6).

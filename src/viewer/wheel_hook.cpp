@@ -36,7 +36,8 @@ LRESULT CALLBACK WheelWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPar
   if (msg == WM_MOUSEWHEEL && WheelHandler()) {
     // A failing zoom must not keep the message from its window.
     try {
-      const std::int32_t signedWParam = static_cast<std::int32_t>(static_cast<std::uint32_t>(wParam));
+      const std::int32_t signedWParam =
+          static_cast<std::int32_t>(static_cast<std::uint32_t>(wParam));
       WheelHandler()(signedWParam);
     } catch (const std::exception&) {
     }

@@ -22,13 +22,13 @@ BOOL CALLBACK PrintWindow(HWND hwnd, LPARAM) {
   GetClientRect(hwnd, &client);
   DWORD pid = 0;
   GetWindowThreadProcessId(hwnd, &pid);
-  std::printf("window=%lld style=%08lx exstyle=%08lx rect=%ld,%ld,%ld,%ld client=%ld,%ld "
-              "visible=%d pid=%lu\n",
-              static_cast<long long>(reinterpret_cast<INT_PTR>(hwnd)),
-              static_cast<unsigned long>(GetWindowLongPtrW(hwnd, GWL_STYLE)),
-              static_cast<unsigned long>(GetWindowLongPtrW(hwnd, GWL_EXSTYLE)), rc.left, rc.top,
-              rc.right, rc.bottom, client.right, client.bottom, IsWindowVisible(hwnd) ? 1 : 0,
-              pid);
+  std::printf(
+      "window=%lld style=%08lx exstyle=%08lx rect=%ld,%ld,%ld,%ld client=%ld,%ld "
+      "visible=%d pid=%lu\n",
+      static_cast<long long>(reinterpret_cast<INT_PTR>(hwnd)),
+      static_cast<unsigned long>(GetWindowLongPtrW(hwnd, GWL_STYLE)),
+      static_cast<unsigned long>(GetWindowLongPtrW(hwnd, GWL_EXSTYLE)), rc.left, rc.top, rc.right,
+      rc.bottom, client.right, client.bottom, IsWindowVisible(hwnd) ? 1 : 0, pid);
   return TRUE;
 }
 

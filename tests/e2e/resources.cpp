@@ -37,8 +37,8 @@ int wmain(int argc, wchar_t** argv) {
     const WORD count = dir[2];
     const auto* entries = reinterpret_cast<const GroupEntry*>(dir + 3);
     for (WORD i = 0; i < count; ++i) {
-      HRSRC image = FindResourceW(file, MAKEINTRESOURCEW(entries[i].id),
-                                  reinterpret_cast<LPCWSTR>(RT_ICON));
+      HRSRC image =
+          FindResourceW(file, MAKEINTRESOURCEW(entries[i].id), reinterpret_cast<LPCWSTR>(RT_ICON));
       std::printf("icon id=%u size=%ux%u bits=%u bytes=%lu found=%lu\n", entries[i].id,
                   entries[i].width, entries[i].height, entries[i].bitCount, entries[i].bytes,
                   image ? SizeofResource(file, image) : 0UL);

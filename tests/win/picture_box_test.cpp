@@ -1,12 +1,13 @@
 // Boxes that lie on a drawing surface as owned windows: their stacking and
 // the wheel, which a child window would hand to its parent.
+#include "forms/picture_box.hpp"
+
 #include <gtest/gtest.h>
 #include <windows.h>
 
 #include <cstdint>
 #include <vector>
 
-#include "forms/picture_box.hpp"
 #include "viewer/wheel_hook.hpp"
 
 namespace {
@@ -24,8 +25,8 @@ class OverlayTest : public ::testing::Test {
       return RegisterClassExW(&wc);
     }();
     ASSERT_NE(atom, 0);
-    form_ = CreateWindowExW(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, L"OverlayTestForm", L"", WS_POPUP,
-                            0, 0, 300, 200, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+    form_ = CreateWindowExW(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, L"OverlayTestForm", L"", WS_POPUP, 0,
+                            0, 300, 200, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
     ASSERT_NE(form_, nullptr);
     ShowWindow(form_, SW_SHOWNA);
 

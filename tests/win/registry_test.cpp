@@ -164,9 +164,9 @@ TEST_F(RegistryValueTest, OnlyThePredefinedRootsAreRead) {
   ASSERT_EQ(RegOpenKeyExA(KeyFromRoot(opened), "", 0, KEY_READ, &again), ERROR_SUCCESS);
   char data[16] = {};
   DWORD size = sizeof data;
-  EXPECT_EQ(RegQueryValueExA(again, "probe", nullptr, nullptr, reinterpret_cast<BYTE*>(data),
-                             &size),
-            ERROR_SUCCESS);
+  EXPECT_EQ(
+      RegQueryValueExA(again, "probe", nullptr, nullptr, reinterpret_cast<BYTE*>(data), &size),
+      ERROR_SUCCESS);
   EXPECT_STREQ(data, "user");
   RegCloseKey(again);
 
@@ -183,8 +183,7 @@ class PasswordEnabledTest : public ::testing::Test {
     DWORD size = 0;
     if (RegQueryValueExW(desktop_, kName, nullptr, &type, nullptr, &size) == ERROR_SUCCESS) {
       std::vector<BYTE> data(size);
-      if (RegQueryValueExW(desktop_, kName, nullptr, &type, data.data(), &size) ==
-          ERROR_SUCCESS) {
+      if (RegQueryValueExW(desktop_, kName, nullptr, &type, data.data(), &size) == ERROR_SUCCESS) {
         data.resize(size);
         saved_ = Saved{type, std::move(data)};
       }

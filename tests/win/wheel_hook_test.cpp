@@ -1,5 +1,7 @@
 // The wheel hook on real windows: what passes through it, what it zooms on,
 // how it comes off again; and the cursor modules against the real cursor.
+#include "viewer/wheel_hook.hpp"
+
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -10,7 +12,6 @@
 
 #include "forms/picture_box.hpp"
 #include "viewer/cursor.hpp"
-#include "viewer/wheel_hook.hpp"
 
 namespace {
 
@@ -136,8 +137,7 @@ TEST_F(WheelHookTest, OnlyTheWheelMessageZoomsWithItsSignedWParamBeforePassingOn
   };
   const Case cases[] = {
       {"towards the user", WheelWParam(-120, 0), false},
-      {"towards the user, button and shift held", WheelWParam(-120, MK_LBUTTON | MK_SHIFT),
-       false},
+      {"towards the user, button and shift held", WheelWParam(-120, MK_LBUTTON | MK_SHIFT), false},
       {"away from the user", WheelWParam(120, 0), true},
       {"small delta, control held", WheelWParam(30, MK_CONTROL), true},
       {"zero", 0, true},
