@@ -1,6 +1,7 @@
 #include "forms/app.hpp"
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "forms/form.hpp"
 #include "forms/win32_util.hpp"
@@ -72,6 +73,11 @@ void Application::RunTimeError(int number, const std::wstring& description) {
   MsgBox(L"Run-time error '" + std::to_wstring(number) + L"':\n\n" + description,
          MB_OK | MB_ICONERROR, Title());
   End();
+}
+
+void Application::UnhandledError(const std::exception& error) {
+  if (dynamic_cast<const std::overflow_error*>(&error)) RunTimeError(6, L"Overflow");
+  RunTimeError(5, Widen(error.what()));
 }
 
 void Application::End() { ExitProcess(0); }

@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <exception>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,10 @@ class Application {
 
   // Reports a run-time error in the run time's own box and ends the program.
   [[noreturn]] static void RunTimeError(int number, const std::wstring& description);
+
+  // An error no event handler handled: reported in the run time's box, then
+  // the end of the program.
+  [[noreturn]] static void UnhandledError(const std::exception& error);
 
   // Ends the program at once: no further handler runs.
   [[noreturn]] static void End();

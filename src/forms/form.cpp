@@ -185,7 +185,13 @@ void Form::RaiseResize() {
 LRESULT CALLBACK Form::WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   auto* self = reinterpret_cast<Form*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
   if (!self) return DefWindowProcW(hwnd, msg, wParam, lParam);
-  return self->HandleMessage(msg, wParam, lParam);
+  // No exception may cross into Windows: an event's error ends the program
+  // with the run time's report.
+  try {
+    return self->HandleMessage(msg, wParam, lParam);
+  } catch (const std::exception& error) {
+    Application::UnhandledError(error);
+  }
 }
 
 LRESULT Form::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {

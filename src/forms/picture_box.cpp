@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "forms/app.hpp"
 #include "forms/win32_util.hpp"
 #include "support/rounding.hpp"
 
@@ -174,7 +175,13 @@ double PictureBox::InnerHeight() const {
 LRESULT CALLBACK PictureBox::WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   auto* self = reinterpret_cast<PictureBox*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
   if (!self) return DefWindowProcW(hwnd, msg, wParam, lParam);
-  return self->HandleMessage(msg, wParam, lParam);
+  // No exception may cross into Windows: an event's error ends the program
+  // with the run time's report.
+  try {
+    return self->HandleMessage(msg, wParam, lParam);
+  } catch (const std::exception& error) {
+    Application::UnhandledError(error);
+  }
 }
 
 LRESULT PictureBox::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {

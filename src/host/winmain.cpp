@@ -1,10 +1,16 @@
 #include <windows.h>
 
+#include <exception>
+
 #include "forms/app.hpp"
 #include "host/ekran_koru_yordam.hpp"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
-  EkranKoruYordam::Main();
-  // The program lives while one of its forms is loaded.
-  return forms::Application::Run();
+  try {
+    EkranKoruYordam::Main();
+    // The program lives while one of its forms is loaded.
+    return forms::Application::Run();
+  } catch (const std::exception& error) {
+    forms::Application::UnhandledError(error);
+  }
 }
