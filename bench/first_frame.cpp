@@ -75,13 +75,6 @@ long PeakKb(pid_t pid) {
   return value;
 }
 
-std::vector<std::string> Words(const std::string& command) {
-  std::istringstream in(command);
-  std::vector<std::string> words;
-  for (std::string w; in >> w;) words.push_back(w);
-  return words;
-}
-
 void Sleep(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
 bool WaitForBlack(double timeoutSeconds) {
@@ -99,23 +92,8 @@ Result Run(const std::string& command, int settleMs) {
     std::fprintf(stderr, "the screen does not turn black; is another program on the display?\n");
     std::exit(3);
   }
-  const std::vector<std::string> words = Words(command);
-  std::vector<char*> argv;
-  for (const std::string& w : words) argv.push_back(const_cast<char*>(w.c_str()));
-  argv.push_back(nullptr);
-
   const auto start = bench::Clock::now();
-  const pid_t pid = fork();
-  if (pid == 0) {
-    setpgid(0, 0);
-    const int null = open("/dev/null", O_RDWR);
-    dup2(null, 0);
-    dup2(null, 1);
-    dup2(null, 2);
-    execvp(argv[0], argv.data());
-    _exit(127);
-  }
-  setpgid(pid, pid);
+  const pid_t pid = bench::SpawnQuiet(bench::Words(command), true);
 
   Result result;
   std::array<unsigned long, 4> colours{}, seen{};

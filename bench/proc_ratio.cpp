@@ -23,32 +23,15 @@ struct Times {
   double cpu = 0;  // user + system
 };
 
-std::vector<std::string> Words(const std::string& command) {
-  std::istringstream in(command);
-  std::vector<std::string> words;
-  for (std::string w; in >> w;) words.push_back(w);
-  return words;
-}
-
 Times Run(const std::vector<std::string>& words) {
-  std::vector<char*> argv;
-  for (const std::string& w : words) argv.push_back(const_cast<char*>(w.c_str()));
-  argv.push_back(nullptr);
   const auto start = bench::Clock::now();
-  const pid_t pid = fork();
-  if (pid == 0) {
-    const int null = open("/dev/null", O_WRONLY);
-    dup2(null, 1);
-    dup2(null, 2);
-    execvp(argv[0], argv.data());
-    _exit(127);
-  }
+  const pid_t pid = bench::SpawnQuiet(words, false);
   int status = 0;
   rusage usage{};
   wait4(pid, &status, 0, &usage);
   const double wall = bench::Seconds(start, bench::Clock::now());
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-    std::fprintf(stderr, "%s failed (status %d)\n", argv[0], status);
+    std::fprintf(stderr, "%s failed (status %d)\n", words[0].c_str(), status);
     std::exit(3);
   }
   auto secs = [](const timeval& t) { return t.tv_sec + t.tv_usec / 1e6; };
@@ -63,7 +46,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   const int pairs = std::atoi(argv[1]);
-  const std::vector<std::string> a = Words(argv[2]), b = Words(argv[3]);
+  const std::vector<std::string> a = bench::Words(argv[2]), b = bench::Words(argv[3]);
   Run(a);  // warm-up: file cache and loader
   Run(b);
   std::vector<double> wall, cpu;
