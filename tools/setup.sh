@@ -8,7 +8,7 @@ packages=(
   mingw-w64 g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix
   wine64 xvfb xdotool imagemagick x11-utils
   libstb-dev googletest libgtest-dev
-  libosmesa6-dev libglu1-mesa-dev libgl-dev
+  libosmesa6-dev libglu1-mesa-dev libgl-dev libgl1-mesa-dri libglx-mesa0
   fonts-liberation2 fonts-dejavu-core
 )
 
