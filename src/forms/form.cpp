@@ -105,10 +105,19 @@ void Form::Show() {
                  SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   }
   resizeSeen_ = false;
+  // Showing activates the window at once; its Activate event waits until
+  // Resize has run, which comes first.
+  showing_ = true;
+  pendingActivate_ = false;
   ShowWindow(hwnd_, options_.maximized ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL);
+  showing_ = false;
   AfterShow();
   // The first show always raises Resize, also when the size did not change.
   if (!resizeSeen_ && loaded_) RaiseResize();
+  if (pendingActivate_ && loaded_) {
+    pendingActivate_ = false;
+    OnActivate();
+  }
   UpdateWindow(hwnd_);
 }
 
@@ -214,7 +223,11 @@ LRESULT Form::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
       if (LOWORD(wParam) != WA_INACTIVE) {
         if (!activatedOnce_ || Application::IsOwnForm(other)) {
           activatedOnce_ = true;
-          OnActivate();
+          if (showing_) {
+            pendingActivate_ = true;
+          } else {
+            OnActivate();
+          }
         }
       } else if (Application::IsOwnForm(other)) {
         OnDeactivate();

@@ -98,6 +98,8 @@ class Form {
   bool loaded_ = false;
   bool activatedOnce_ = false;
   bool resizeSeen_ = false;
+  bool showing_ = false;          // inside Show's ShowWindow
+  bool pendingActivate_ = false;  // Activate held back until after Resize
   std::vector<std::unique_ptr<Timer>> timers_;
   std::vector<Label> labels_;
 };

@@ -1,0 +1,148 @@
+// The forms layer's events, in the order the viewer and the host's forms
+// rely on: Load before the first show, Resize and Activate when shown,
+// Activate and Deactivate only between the program's own forms, Unload then
+// Terminate, timers from the load on, and the loop's end with the last form.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "forms/app.hpp"
+#include "forms/form.hpp"
+
+namespace {
+
+class RecordingForm : public forms::Form {
+ public:
+  explicit RecordingForm(std::vector<std::string>& log, const std::string& name, int size = 200)
+      : forms::Form(Options(size)), log_(log), name_(name) {}
+
+  std::int16_t cancelUnload = 0;
+
+ private:
+  static Options Options(int size) {
+    forms::Form::Options o;
+    o.caption = L"Forms layer test";
+    o.border = forms::Form::Border::FixedSingle;
+    o.clientWidth = size;
+    o.clientHeight = size;
+    return o;
+  }
+  void Record(const char* event) { log_.push_back(name_ + "." + event); }
+  void OnLoad() override { Record("Load"); }
+  void OnResize() override { Record("Resize"); }
+  void OnActivate() override { Record("Activate"); }
+  void OnDeactivate() override { Record("Deactivate"); }
+  void OnUnload(std::int16_t& cancel) override {
+    Record("Unload");
+    cancel = cancelUnload;
+  }
+  void OnTerminate() override { Record("Terminate"); }
+
+  std::vector<std::string>& log_;
+  std::string name_;
+};
+
+// Delivers what is queued, for about the given time.
+void Pump(DWORD ms) {
+  const DWORD end = GetTickCount() + ms;
+  MSG msg;
+  do {
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      if (msg.message == WM_QUIT) continue;  // the loop's end is the test's to see
+      TranslateMessage(&msg);
+      DispatchMessageW(&msg);
+    }
+    Sleep(5);
+  } while (GetTickCount() < end);
+}
+
+int Count(const std::vector<std::string>& log, const std::string& entry) {
+  int n = 0;
+  for (const std::string& e : log) n += e == entry;
+  return n;
+}
+
+TEST(FormsTest, LoadComesFirstThenResizeAndActivateWhenShown) {
+  std::vector<std::string> log;
+  RecordingForm form(log, "A");
+  form.Load();
+  Pump(50);
+  EXPECT_EQ(log, (std::vector<std::string>{"A.Load"}));
+  EXPECT_FALSE(IsWindowVisible(form.hwnd()));
+  EXPECT_EQ(form.ScaleWidth(), 200);
+
+  form.Show();
+  Pump(100);
+  ASSERT_GE(log.size(), 3u);
+  EXPECT_EQ(log[1], "A.Resize");
+  EXPECT_EQ(Count(log, "A.Activate"), 1);
+  EXPECT_TRUE(IsWindowVisible(form.hwnd()));
+
+  form.Unload();
+  EXPECT_EQ(log[log.size() - 2], "A.Unload");
+  EXPECT_EQ(log.back(), "A.Terminate");
+  EXPECT_FALSE(form.Loaded());
+  EXPECT_TRUE(forms::Application::LoadedForms().empty());
+}
+
+TEST(FormsTest, ActivationMovingBetweenOwnFormsRaisesActivateAndDeactivate) {
+  std::vector<std::string> log;
+  RecordingForm a(log, "A"), b(log, "B", 100);
+  a.Show();
+  Pump(100);
+  b.Show();
+  Pump(100);
+  SetActiveWindow(a.hwnd());
+  Pump(100);
+  EXPECT_EQ(Count(log, "A.Activate"), 2) << ::testing::PrintToString(log);
+  EXPECT_EQ(Count(log, "A.Deactivate"), 1);
+  EXPECT_EQ(Count(log, "B.Activate"), 1);
+  EXPECT_EQ(Count(log, "B.Deactivate"), 1);
+  b.Unload();
+  a.Unload();
+}
+
+TEST(FormsTest, ACancelledUnloadKeepsTheForm) {
+  std::vector<std::string> log;
+  RecordingForm form(log, "A");
+  form.Show();
+  form.cancelUnload = 1;
+  SendMessageW(form.hwnd(), WM_CLOSE, 0, 0);
+  EXPECT_TRUE(form.Loaded());
+  EXPECT_EQ(Count(log, "A.Terminate"), 0);
+  form.cancelUnload = 0;
+  SendMessageW(form.hwnd(), WM_CLOSE, 0, 0);
+  EXPECT_FALSE(form.Loaded());
+  EXPECT_EQ(Count(log, "A.Terminate"), 1);
+}
+
+TEST(FormsTest, TimersRunFromTheLoadAndStopWhenDisabled) {
+  std::vector<std::string> log;
+  RecordingForm form(log, "A");
+  int ticks = 0;
+  forms::Timer& timer = form.AddTimer(10, [&ticks] { ++ticks; });
+  Pump(60);
+  EXPECT_EQ(ticks, 0) << "a timer of a form that is not loaded ran";
+  form.Load();  // loaded, not shown: the timer runs all the same
+  Pump(200);
+  EXPECT_GT(ticks, 2);
+  timer.SetEnabled(false);
+  Pump(30);
+  const int stopped = ticks;
+  Pump(100);
+  EXPECT_EQ(ticks, stopped);
+  form.Unload();
+}
+
+TEST(FormsTest, TwipsFollowTheScreensPixelsPerInch) {
+  HDC screen = GetDC(nullptr);
+  const int dpi = GetDeviceCaps(screen, LOGPIXELSX);
+  ReleaseDC(nullptr, screen);
+  EXPECT_FLOAT_EQ(forms::Application::TwipsPerPixelX(), 1440.0f / dpi);
+  // At 96 per inch: the settings window's 9750 x 3615 twips are 650 x 241 pixels.
+  EXPECT_EQ(forms::Application::TwipsToPixelsX(9750), static_cast<int>(9750.0 * dpi / 1440 + 0.5));
+}
+
+}  // namespace
