@@ -1,0 +1,135 @@
+// The preview card drawn inside a host window of this same process: Wine
+// does not draw a box whose parent belongs to another process, so the
+// end-to-end tests cannot look at the card's pixels; here they can.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <vector>
+
+#include "forms/app.hpp"
+#include "forms/win32_util.hpp"
+#include "host/ekran_koru_yordam.hpp"
+#include "host/forms_host.hpp"
+#include "support/rounding.hpp"
+
+namespace {
+
+void Pump(DWORD ms) {
+  const DWORD end = GetTickCount() + ms;
+  MSG msg;
+  do {
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      if (msg.message == WM_QUIT) continue;
+      TranslateMessage(&msg);
+      DispatchMessageW(&msg);
+    }
+    Sleep(5);
+  } while (GetTickCount() < end);
+}
+
+// The screen's pixels of a window's client area, as 0xRRGGBB, top row first.
+std::vector<std::uint32_t> Capture(HWND hwnd, int width, int height) {
+  POINT origin{0, 0};
+  ClientToScreen(hwnd, &origin);
+  HDC screen = GetDC(nullptr);
+  HDC memory = CreateCompatibleDC(screen);
+  BITMAPINFO bi{};
+  bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+  bi.bmiHeader.biWidth = width;
+  bi.bmiHeader.biHeight = -height;
+  bi.bmiHeader.biPlanes = 1;
+  bi.bmiHeader.biBitCount = 32;
+  void* bits = nullptr;
+  HBITMAP dib = CreateDIBSection(memory, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+  HGDIOBJ old = SelectObject(memory, dib);
+  BitBlt(memory, 0, 0, width, height, screen, origin.x, origin.y, SRCCOPY);
+  GdiFlush();
+  std::vector<std::uint32_t> pixels(static_cast<const std::uint32_t*>(bits),
+                                    static_cast<const std::uint32_t*>(bits) + width * height);
+  SelectObject(memory, old);
+  DeleteObject(dib);
+  DeleteDC(memory);
+  ReleaseDC(nullptr, screen);
+  for (auto& p : pixels) p &= 0xFFFFFF;
+  return pixels;
+}
+
+// Pixels in a rectangle that are near a colour.
+int CountNear(const std::vector<std::uint32_t>& pixels, int width, RECT r, std::uint32_t colour) {
+  int n = 0;
+  for (int y = r.top; y < r.bottom; ++y) {
+    for (int x = r.left; x < r.right; ++x) {
+      const std::uint32_t p = pixels[static_cast<std::size_t>(y * width + x)];
+      int diff = 0;
+      for (int shift = 0; shift < 24; shift += 8) {
+        diff += std::abs(static_cast<int>((p >> shift) & 0xFF) -
+                         static_cast<int>((colour >> shift) & 0xFF));
+      }
+      n += diff < 90;
+    }
+  }
+  return n;
+}
+
+TEST(PreviewCard, DrawsInTheHostWindowAndGoesBackOnClose) {
+  if (GetSystemMetrics(SM_CXSCREEN) == 0) GTEST_SKIP() << "no display";
+  static const ATOM atom = [] {
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof wc;
+    wc.lpfnWndProc = DefWindowProcW;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
+    wc.lpszClassName = L"PreviewCardHost";
+    return RegisterClassExW(&wc);
+  }();
+  ASSERT_NE(atom, 0);
+  const int w = 152, h = 112;
+  HWND host = CreateWindowExW(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, L"PreviewCardHost", L"", WS_POPUP,
+                              100, 100, w, h, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+  ASSERT_NE(host, nullptr);
+  ShowWindow(host, SW_SHOWNA);
+  Pump(100);
+
+  // What Main does for "/p <host>".
+  EkranKoruYordam::HostWindow = forms::HandleToInt32(host);
+  EkranKoruYordam::TwipsPerPixelXCached = *pano::ToInt16(forms::Application::TwipsPerPixelX());
+  EkranKoruYordam::TwipsPerPixelYCached = *pano::ToInt16(forms::Application::TwipsPerPixelY());
+  pano::FrmÖnizleme& form = pano::FrmÖnizleme::Instance();
+  form.Load();
+  HWND box = form.Picture1.hwnd();
+  ASSERT_EQ(GetParent(box), host);
+  EXPECT_EQ(EkranKoruYordam::PreviewAttached, -1);
+  RECT rc{};
+  GetClientRect(box, &rc);
+  EXPECT_EQ(rc.right, w);
+  EXPECT_EQ(rc.bottom, h);
+  InvalidateRect(box, nullptr, TRUE);
+  Pump(300);  // under the 400 ms of the form's timer
+
+  // A black card; white text from (32, 0) at 96 per inch; the red address
+  // from (16, 88). The card is drawn from its top-left corner, unscaled.
+  const std::vector<std::uint32_t> shot = Capture(host, w, h);
+  const double px = 1.0 / forms::Application::TwipsPerPixelX();
+  const LONG left0 = static_cast<LONG>(480 * px), left4 = static_cast<LONG>(240 * px);
+  const LONG top4 = static_cast<LONG>(1320 * px);
+  EXPECT_GT(CountNear(shot, w, RECT{0, 0, w, h}, 0x000000), w * h / 2) << "the card is not black";
+  EXPECT_GT(CountNear(shot, w, RECT{left0, 0, w, 20}, 0xFFFFFF), 20) << "no white title";
+  EXPECT_EQ(CountNear(shot, w, RECT{0, 0, left0 - 2, 60}, 0xFFFFFF), 0)
+      << "text left of where the labels begin";
+  EXPECT_GT(CountNear(shot, w, RECT{left4, top4, w, h}, 0xFF0000), 10) << "no red address";
+
+  // The host's close request: the box goes back into its hidden form, and
+  // the next tick unloads the form and puts the box's procedure back.
+  EXPECT_EQ(SendMessageW(box, WM_CLOSE, 0, 0), 0);
+  EXPECT_TRUE(IsWindow(box));
+  EXPECT_EQ(GetParent(box), form.hwnd());
+  EXPECT_EQ(EkranKoruYordam::PreviewAttached, 0);
+  Pump(600);
+  EXPECT_FALSE(form.Loaded());
+  EXPECT_EQ(EkranKoruYordam::PreviewOldWndProc, 0);
+  DestroyWindow(host);
+}
+
+}  // namespace
