@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "forms/app.hpp"
+#include "message_pump.hpp"
 #include "forms/form.hpp"
 
 namespace {
@@ -43,20 +44,6 @@ class RecordingForm : public forms::Form {
   std::vector<std::string>& log_;
   std::string name_;
 };
-
-// Delivers what is queued, for about the given time.
-void Pump(DWORD ms) {
-  const DWORD end = GetTickCount() + ms;
-  MSG msg;
-  do {
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-      if (msg.message == WM_QUIT) continue;  // the loop's end is the test's to see
-      TranslateMessage(&msg);
-      DispatchMessageW(&msg);
-    }
-    Sleep(5);
-  } while (GetTickCount() < end);
-}
 
 int Count(const std::vector<std::string>& log, const std::string& entry) {
   int n = 0;

@@ -9,25 +9,13 @@
 #include <vector>
 
 #include "forms/app.hpp"
+#include "message_pump.hpp"
 #include "forms/win32_util.hpp"
 #include "host/ekran_koru_yordam.hpp"
 #include "host/forms_host.hpp"
 #include "support/rounding.hpp"
 
 namespace {
-
-void Pump(DWORD ms) {
-  const DWORD end = GetTickCount() + ms;
-  MSG msg;
-  do {
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-      if (msg.message == WM_QUIT) continue;
-      TranslateMessage(&msg);
-      DispatchMessageW(&msg);
-    }
-    Sleep(5);
-  } while (GetTickCount() < end);
-}
 
 // The screen's pixels of a window's client area, as 0xRRGGBB, top row first.
 std::vector<std::uint32_t> Capture(HWND hwnd, int width, int height) {
