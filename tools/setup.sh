@@ -10,19 +10,59 @@ packages=(
   libstb-dev googletest libgtest-dev
   libosmesa6-dev libglu1-mesa-dev libgl-dev libgl1-mesa-dri libglx-mesa0
   fonts-liberation2 fonts-dejavu-core
+  # The x86 saver's tests: 32-bit Wine and Mesa, run under user-mode
+  # emulation because the kernel may not start 32-bit programs itself.
+  wine32:i386 libgl1:i386 libglx-mesa0:i386 libgl1-mesa-dri:i386 libglu1-mesa:i386
 )
+
+sudo_cmd=""
+[ "$(id -u)" -ne 0 ] && sudo_cmd="sudo"
+apt_install() {
+  DEBIAN_FRONTEND=noninteractive $sudo_cmd apt-get install -y -qq --no-install-recommends \
+    "$@" >/dev/null
+}
+
+need_update=""
+if ! dpkg --print-foreign-architectures | grep -qx i386; then
+  $sudo_cmd dpkg --add-architecture i386
+  need_update=1
+fi
+
+# qemu-user before 8.1 searches the guest's address space page by page, and
+# Wine's 32-bit start-up then takes most of a minute; later ones take a
+# fraction of a second. Debian 12 has a later one in its backports.
+qemu_from=()
+codename=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
+if [ "$codename" = bookworm ]; then
+  qemu_from=(-t bookworm-backports)
+  if ! grep -rqs bookworm-backports /etc/apt/sources.list /etc/apt/sources.list.d/; then
+    printf '%s\n' "Types: deb" "URIs: http://deb.debian.org/debian" \
+      "Suites: bookworm-backports" "Components: main" \
+      "Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg" |
+      $sudo_cmd tee /etc/apt/sources.list.d/bookworm-backports.sources >/dev/null
+    need_update=1
+  fi
+fi
+qemu_version=$(dpkg-query -W -f='${Version}' qemu-user 2>/dev/null || true)
+need_qemu=""
+if [ -z "$qemu_version" ] || dpkg --compare-versions "$qemu_version" lt 1:8.1; then
+  need_qemu=1
+fi
 
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
 
-if [ ${#missing[@]} -gt 0 ]; then
-  sudo_cmd=""
-  [ "$(id -u)" -ne 0 ] && sudo_cmd="sudo"
-  echo "Installing: ${missing[*]}"
+if [ ${#missing[@]} -gt 0 ] || [ -n "$need_qemu" ] || [ -n "$need_update" ]; then
   $sudo_cmd apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo_cmd apt-get install -y -qq --no-install-recommends \
-    "${missing[@]}" >/dev/null
+fi
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "Installing: ${missing[*]}"
+  apt_install "${missing[@]}"
+fi
+if [ -n "$need_qemu" ]; then
+  echo "Installing: qemu-user ${qemu_from[*]}"
+  apt_install "${qemu_from[@]}" qemu-user
 fi
 echo "Set-up complete."
