@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Builds the three targets and runs every test: native (also under ASan and
-# UBSan), the Win32 tests under Wine, and the end-to-end tests of the real
-# saver under Wine on a virtual X display. Prints one summary line at the end.
+# UBSan), and for both the x64 and the x86 program the Win32 tests under Wine
+# and the end-to-end tests of the real saver under Wine on a virtual X
+# display (the x86 ones under user-mode emulation). Prints one summary line
+# at the end.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -22,35 +24,49 @@ for preset in native native-asan win64 win32; do
   fi
 done
 
-# A virtual display of our own and one Wine server for the whole run.
-n=90
-while [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; do n=$((n + 1)); done
-display=:$n
-Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+# A virtual display of our own, numbered by Xvfb once it is ready, and one
+# Wine server for the whole run. The prefix holds Wine's 64-bit and 32-bit
+# halves and serves both programs; their end-to-end tests look at the one
+# screen, so the two presets run one after the other.
+rm -f build/xvfb.display
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>build/xvfb.display \
+  >build/xvfb.log 2>&1 &
 xvfb_pid=$!
-for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.1; done
-export DISPLAY=$display
-export WINEPREFIX="$root/build/wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-tools/wine-prefix || fail "wine prefix"
-/usr/lib/wine/wineserver -p
-# Wine's background services start with the first program and keep its
-# standard handles; start them here, with none that a test runner waits on.
-tools/wine-run build/win64/tests/probe.exe find </dev/null >/dev/null 2>&1
+server=""
 cleanup() {
-  /usr/lib/wine/wineserver -k 2>/dev/null
+  [ -n "$server" ] && /usr/lib/wine/wineserver -k 2>/dev/null
   kill "$xvfb_pid" 2>/dev/null
 }
 trap cleanup EXIT
+for _ in $(seq 100); do
+  grep -q '^[0-9]' build/xvfb.display 2>/dev/null && break
+  kill -0 "$xvfb_pid" 2>/dev/null || break
+  sleep 0.1
+done
+n=$(head -1 build/xvfb.display 2>/dev/null)
+if [ -z "$n" ] || ! kill -0 "$xvfb_pid" 2>/dev/null || ! xdpyinfo -display ":$n" >/dev/null 2>&1; then
+  cat build/xvfb.log >&2
+  fail "Xvfb did not start"
+fi
+export DISPLAY=:$n
+export WINEPREFIX="$root/build/wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+tools/wine-prefix || fail "wine prefix"
+/usr/lib/wine/wineserver -p && server=1
+# Wine's background services start with the first program and keep its
+# standard handles; start them here, with none that a test runner waits on.
+tools/wine-run build/win64/tests/probe.exe find </dev/null >/dev/null 2>&1
 
 passed=0
 failed=0
-for preset in native native-asan win64; do
+for preset in native native-asan win64 win32; do
   echo "== test $preset"
+  start=$SECONDS
   out=$(ctest --preset "$preset" 2>&1)
   echo "$out"
   line=$(echo "$out" | grep -E 'tests passed, [0-9]+ tests failed out of [0-9]+' | tail -1)
   total=$(echo "$line" | sed -E 's/.* out of ([0-9]+).*/\1/')
   bad=$(echo "$line" | sed -E 's/.* ([0-9]+) tests failed.*/\1/')
+  echo "== $preset took $((SECONDS - start)) s"
   [ -n "$total" ] || { failed=$((failed + 1)); continue; }
   passed=$((passed + total - bad))
   failed=$((failed + bad))

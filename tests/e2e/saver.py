@@ -27,14 +27,30 @@ def args():
         parser.add_argument("--exe", required=True)
         parser.add_argument("--bin", required=True)
         parser.add_argument("--wine", required=True)
+        parser.add_argument("--time-factor", type=float, default=1.0)
         _args, rest = parser.parse_known_args()
         sys.argv = [sys.argv[0]] + rest
     return _args
 
 
+def time_factor():
+    """How many times longer than natively the program under test takes:
+    1 for the x64 program, more for the x86 one under user-mode emulation.
+    Every wait for a condition here allows that much longer."""
+    return args().time_factor
+
+
+def emulated():
+    return time_factor() > 1
+
+
+def slower(seconds):
+    return seconds * time_factor()
+
+
 def wine(*argv, timeout=60, check=True):
     out = subprocess.run([args().wine, *argv], capture_output=True, text=True,
-                         timeout=timeout)
+                         timeout=slower(timeout))
     if check and out.returncode != 0:
         raise AssertionError(f"{argv} failed: {out.returncode} {out.stderr}")
     return out.stdout
@@ -60,7 +76,8 @@ def viewer_windows():
 
 def run_exact(command_line, timeout_ms=20000):
     """Runs an exact Windows command line; returns (exit code or None, ms)."""
-    out = probe("run", str(timeout_ms), command_line, timeout=timeout_ms / 1000 + 60)
+    out = probe("run", str(int(slower(timeout_ms))), command_line,
+                timeout=timeout_ms / 1000 + 60)
     m = re.search(r"exit=(\d+) ms=(\d+)", out)
     if not m:
         return None, None
@@ -80,7 +97,7 @@ class Saver:
 
     def wait_exit(self, timeout):
         try:
-            self.proc.wait(timeout=timeout)
+            self.proc.wait(timeout=slower(timeout))
             return True
         except subprocess.TimeoutExpired:
             return False
@@ -103,7 +120,7 @@ class Saver:
 
 
 def wait_for(condition, timeout, interval=0.2):
-    end = time.monotonic() + timeout
+    end = time.monotonic() + slower(timeout)
     while time.monotonic() < end:
         value = condition()
         if value:
@@ -170,7 +187,7 @@ def warm_up():
     service started by a piped call would hold that pipe open for good."""
     subprocess.run([args().wine, os.path.join(args().bin, "tests", "probe.exe"), "find"],
                    stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                   stderr=subprocess.DEVNULL, timeout=120, check=True)
+                   stderr=subprocess.DEVNULL, timeout=slower(120), check=True)
 
 
 def fields(line):
@@ -200,7 +217,7 @@ class Background:
         return wait_for(find, timeout, interval=0.05)
 
     def wait(self, timeout):
-        self.proc.wait(timeout=timeout)
+        self.proc.wait(timeout=slower(timeout))
         return self.output()
 
     def __enter__(self):

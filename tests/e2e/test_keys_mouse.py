@@ -6,7 +6,7 @@ import subprocess
 import time
 import unittest
 
-from saver import (CAPTION, HoldTour, Saver, Screen, decode_asset, key, main, probe,
+from saver import (CAPTION, HoldTour, Saver, Screen, decode_asset, key, main, probe, slower,
                    viewer_windows, wait_for, xwindows)
 
 W, H = 1024, 768
@@ -95,15 +95,20 @@ def best_fit(before, after, view_before, name, around, reach, step):
 
 
 def settled(before=None, timeout=4.0):
-    """The screen once two shots in a row agree and, given before, differ
-    from it: the action has been drawn."""
-    end = time.monotonic() + timeout
+    """The screen once it has stayed the same for a moment and, given before,
+    differs from it: the action has been drawn. Under emulation the frames
+    of one burst of input come further apart than two shots, so the moment
+    there is longer."""
+    end = time.monotonic() + slower(timeout)
+    since = time.monotonic()
     last = Screen()
     while time.monotonic() < end:
         shot = Screen()
-        if shot.data == last.data and (before is None or shot.data != before.data):
+        if shot.data != last.data:
+            since, last = time.monotonic(), shot
+        elif time.monotonic() - since >= slower(0.2) and (before is None or
+                                                          shot.data != before.data):
             return shot
-        last = shot
     return last
 
 
