@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# Builds the x64 saver and starts it full screen ("/S") under Wine, on the
-# current X display or, when there is none, on a virtual one. Saves a
-# screenshot after a few seconds (build/screenshot.png); press F10 to end.
+# Builds the x64 saver (or, given "win32", the x86 one) and starts it full
+# screen ("/S") under Wine, on the current X display or, when there is none, on
+# a virtual one. Saves a screenshot after a few seconds (build/screenshot.png);
+# press F10 to end.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-cmake --preset win64 >/dev/null
-cmake --build --preset win64 -j "$(nproc)" --target OrventoPanoramik
+preset=${1:-win64}
+cmake --preset "$preset" >/dev/null
+cmake --build --preset "$preset" -j "$(nproc)" --target OrventoPanoramik
 
 if [ -z "${DISPLAY:-}" ]; then
   export DISPLAY=:89
@@ -17,7 +19,7 @@ if [ -z "${DISPLAY:-}" ]; then
 fi
 export WINEPREFIX="$PWD/build/wineprefix"
 tools/wine-prefix
-tools/wine-run build/win64/OrventoPanoramik.scr /S </dev/null >/dev/null 2>&1 &
+tools/wine-run "build/$preset/OrventoPanoramik.scr" /S </dev/null >/dev/null 2>&1 &
 saver=$!
 sleep "${SHOT_AFTER:-4}"
 import -window root build/screenshot.png

@@ -168,8 +168,10 @@ if __name__ == "__main__":
     parser.add_argument("--exe", default=os.path.join(root, "build/win64/OrventoPanoramik.scr"))
     parser.add_argument("--bin", default=os.path.join(root, "build/win64"))
     parser.add_argument("--wine", default=os.path.join(root, "tools/wine-run"))
+    parser.add_argument("--time-factor", default="1")
     a = parser.parse_args()
-    sys.argv = [sys.argv[0], "--exe", a.exe, "--bin", a.bin, "--wine", a.wine]
+    sys.argv = [sys.argv[0], "--exe", a.exe, "--bin", a.bin, "--wine", a.wine,
+                "--time-factor", a.time_factor]
     saver.args()
     saver.warm_up()
     amount = a.seconds if a.what == "storm" else (a.count or (100 if a.what == "previews" else 50))
