@@ -94,11 +94,20 @@ def best_fit(before, after, view_before, name, around, reach, step):
     return search(search(around, reach, step), step, step / 5)
 
 
-def settled(before=None, timeout=4.0):
+def reaches(before, view_before, name, expected, reach, step, tolerance):
+    """A condition on a later shot: best_fit finds the view's field name
+    within tolerance of expected."""
+    return lambda after: abs(best_fit(before, after, view_before, name, expected, reach, step) -
+                             expected) <= tolerance
+
+
+def settled(before=None, timeout=4.0, reached=None):
     """The screen once it has stayed the same for a moment and, given before,
-    differs from it: the action has been drawn. Under emulation the frames
-    of one burst of input come further apart than two shots, so the moment
-    there is longer."""
+    differs from it: the action has been drawn. Given reached, also once
+    reached(shot) holds: under emulation the frames of one burst of input
+    can come further apart than the moment, and an unchanged screen alone
+    does not tell that the burst is over. Returns the last shot at the
+    time-out."""
     end = time.monotonic() + slower(timeout)
     since = time.monotonic()
     last = Screen()
@@ -106,8 +115,9 @@ def settled(before=None, timeout=4.0):
         shot = Screen()
         if shot.data != last.data:
             since, last = time.monotonic(), shot
-        elif time.monotonic() - since >= slower(0.2) and (before is None or
-                                                          shot.data != before.data):
+        elif (time.monotonic() - since >= slower(0.2) and
+              (before is None or shot.data != before.data) and
+              (reached is None or reached(shot))):
             return shot
     return last
 
@@ -127,11 +137,18 @@ def xdotool(*argv):
                           check=True).stdout
 
 
-def move_to(x, y):
-    """One mouse movement, given time to arrive as an event of its own;
-    absolute, so that no pointer acceleration applies."""
+def move_to(x, y, drawn=True):
+    """One mouse movement, absolute, so that no pointer acceleration applies.
+    Wine merges movements that wait in the queue together, so each must
+    arrive as an event of its own: given drawn, the movement brings the
+    turn left by the one before, and the next waits until it is drawn (under
+    emulation the program falls behind any fixed pace)."""
+    before = Screen() if drawn else None
     xdotool("mousemove", str(x), str(y))
-    time.sleep(0.1)
+    if drawn:
+        wait_for(lambda: Screen().data != before.data, 2, interval=0)
+    else:
+        time.sleep(0.1)
 
 
 def pointer():
@@ -165,7 +182,8 @@ class KeysAndMouse(unittest.TestCase):
                 for name, presses, field, expected, tolerance in cases:
                     with self.subTest(key=name):
                         key(*[name] * presses)
-                        after = settled(shot)
+                        after = settled(shot, reached=reaches(shot, view, field, expected,
+                                                              3.0, 0.5, tolerance))
                         found = best_fit(shot, after, view, field, expected, 3.0, 0.5)
                         self.assertAlmostEqual(found, expected, delta=tolerance)
                         view, shot = view.but(**{field: expected}), after
@@ -237,7 +255,8 @@ class KeysAndMouse(unittest.TestCase):
                         for _ in range(clicks):
                             xdotool("click", button)
                             time.sleep(0.1)
-                        after = settled(shot)
+                        after = settled(shot, reached=reaches(shot, view, "fov", expected,
+                                                              6.0, 1.0, 1.0))
                         found = best_fit(shot, after, view, "fov", expected, 6.0, 1.0)
                         self.assertAlmostEqual(found, expected, delta=1.0)
                         view, shot = view.but(fov=expected), after
@@ -246,7 +265,7 @@ class KeysAndMouse(unittest.TestCase):
                 # movements leave one pixel unapplied; four steps of d pixels
                 # then turn by (1 + 3 d) / 8 degrees.
                 x, y = W // 2 - 12, H // 2
-                move_to(x, y)
+                move_to(x, y, drawn=False)
                 for small, step, field in [((1, 0), (40, 0), "ry"), ((0, 1), (0, 24), "rx")]:
                     with self.subTest(step=step):
                         for _ in range(2):
@@ -259,8 +278,9 @@ class KeysAndMouse(unittest.TestCase):
                         for _ in range(4):
                             x, y = x + step[0], y + step[1]
                             move_to(x, y)
-                        after = settled(shot)
                         expected = getattr(before, field) + (1 + 3 * sum(step)) / 8
+                        after = settled(shot, reached=reaches(shot, before, field, expected,
+                                                              4.0, 0.5, 0.3))
                         found = best_fit(shot, after, before, field, expected, 4.0, 0.5)
                         self.assertAlmostEqual(found, expected, delta=0.3)
 

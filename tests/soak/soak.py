@@ -65,6 +65,7 @@ def storm(seconds, rng):
         hashes = []
         next_sample = start
         while time.monotonic() - start < seconds:
+            batch = time.monotonic()
             for _ in range(20):
                 kind = rng.random()
                 if kind < 0.6:
@@ -74,6 +75,9 @@ def storm(seconds, rng):
                                     str(rng.randrange(0, 768))])
                 else:
                     subprocess.run(["xdotool", "click", rng.choice(["4", "5"])])
+            # A program that runs slower (under emulation) gets the input at
+            # a slower pace, the same amount per unit of its own time.
+            time.sleep((saver.time_factor() - 1) * (time.monotonic() - batch))
             if not s.running():
                 return ["the saver ended during the storm"]
             if time.monotonic() >= next_sample:
