@@ -4,11 +4,13 @@ set(PANO_CORE_SOURCES
   src/support/rounding.cpp
   src/support/number_reading.cpp
   src/support/bmp.cpp
+  src/support/bitmap_image.cpp
   src/render/sphere.cpp
   src/render/scene.cpp
   src/render/lighting.cpp
   src/render/texture.cpp
   src/support/picture.cpp
+  src/support/startup_times.cpp
   src/viewer/keys.cpp
   src/viewer/tour.cpp
   src/viewer/mouse_look.cpp

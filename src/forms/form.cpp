@@ -186,6 +186,15 @@ void Form::ApplyTaskVisibility() {
   SetWindowLongPtrW(hwnd_, GWL_EXSTYLE, ex);
 }
 
+// Under Wine a full-screen form's surface is megabytes of memory that are
+// only touched when painted; the covered part never is.
+void Form::ExcludeCovered(HDC dc) const {
+  const RECT covered = CoveredClientArea();
+  if (covered.right > covered.left && covered.bottom > covered.top) {
+    ExcludeClipRect(dc, covered.left, covered.top, covered.right, covered.bottom);
+  }
+}
+
 void Form::RaiseResize() {
   resizeSeen_ = true;
   OnResize();
@@ -240,12 +249,15 @@ LRESULT Form::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_ERASEBKGND: {
       RECT rc;
       GetClientRect(hwnd_, &rc);
-      FillRect(reinterpret_cast<HDC>(wParam), &rc, background_);
+      HDC dc = reinterpret_cast<HDC>(wParam);
+      ExcludeCovered(dc);
+      FillRect(dc, &rc, background_);
       return 1;
     }
     case WM_PAINT: {
       PAINTSTRUCT ps;
       HDC dc = BeginPaint(hwnd_, &ps);
+      ExcludeCovered(dc);
       DrawLabels(dc, labels_);
       EndPaint(hwnd_, &ps);
       return 0;

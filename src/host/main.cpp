@@ -6,6 +6,7 @@
 #include "host/ekran_koru_yordam.hpp"
 #include "host/forms_host.hpp"
 #include "support/rounding.hpp"
+#include "support/startup_times.hpp"
 #include "viewer/form1.hpp"
 
 namespace EkranKoruYordam {
@@ -36,6 +37,7 @@ std::int16_t WholeTwips(float twipsPerPixel) { return pano::ToInt16(twipsPerPixe
 }  // namespace
 
 void Main() {
+  pano::startup_times::StartFromEnvironment();
   TwipsPerPixelXCached = WholeTwips(forms::Application::TwipsPerPixelX());
   TwipsPerPixelYCached = WholeTwips(forms::Application::TwipsPerPixelY());
   const std::wstring command = forms::Application::Command();
@@ -44,7 +46,10 @@ void Main() {
       pano::FrmAyarlar::Instance().Show();
       break;
     case pano::SaverMode::FullScreen:
-      if (IsFirstInstance(pano::kViewerCaption)) pano::Form1::Instance().Show();
+      if (IsFirstInstance(pano::kViewerCaption)) {
+        pano::Form1::Instance().StartPanoramaDecode();
+        pano::Form1::Instance().Show();
+      }
       break;
     case pano::SaverMode::Preview:
       HostWindow = ReadHandleFromCommandLine();

@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "support/startup_times.hpp"
+
 namespace pano {
 namespace {
 
@@ -70,10 +72,10 @@ bool LoadGLTextures(const TextureSources& sources, std::vector<GLuint>& TextureN
   fs::create_directory(folder, ignored);
 
   if (ChoosePanorama(maxTextureSize) == PanoramaChoice::kSmall) {
-    if (sources.small) SavePictureAsBmp(sources.small(), sources.file);
+    if (sources.small) SaveBitmapImage(sources.small(), sources.file);
     if (sources.showLowNotice) sources.showLowNotice();
   } else {
-    if (sources.large) SavePictureAsBmp(sources.large(), sources.file);
+    if (sources.large) SaveBitmapImage(sources.large(), sources.file);
     if (sources.showMediumNotice) sources.showMediumNotice();
   }
 
@@ -83,6 +85,7 @@ bool LoadGLTextures(const TextureSources& sources, std::vector<GLuint>& TextureN
     std::fclose(in);
   }
 
+  startup_times::Mark("bitmap write and read");
   TextureNames.assign(2, 0);
   // Without a current context the GL steps fail, as they would in a missing
   // context, and no texture exists.
@@ -92,6 +95,7 @@ bool LoadGLTextures(const TextureSources& sources, std::vector<GLuint>& TextureN
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     UploadTemporaryBitmap(bitmap, maxTextureSize);
+    startup_times::Mark("upload");
   }
 
   fs::remove(file, ignored);
