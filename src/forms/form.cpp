@@ -187,12 +187,15 @@ void Form::ApplyTaskVisibility() {
 }
 
 // Under Wine a full-screen form's surface is megabytes of memory that are
-// only touched when painted; the covered part never is.
-void Form::ExcludeCovered(HDC dc) const {
+// only touched when painted; the covered part never is. False when nothing
+// is left to paint: then not even the labels' font is loaded.
+bool Form::ExcludeCovered(HDC dc) const {
   const RECT covered = CoveredClientArea();
-  if (covered.right > covered.left && covered.bottom > covered.top) {
-    ExcludeClipRect(dc, covered.left, covered.top, covered.right, covered.bottom);
-  }
+  if (covered.right <= covered.left || covered.bottom <= covered.top) return true;
+  RECT left{};
+  return ExcludeClipRect(dc, covered.left, covered.top, covered.right, covered.bottom) !=
+             NULLREGION &&
+         GetClipBox(dc, &left) != NULLREGION;
 }
 
 void Form::RaiseResize() {
@@ -250,15 +253,13 @@ LRESULT Form::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
       RECT rc;
       GetClientRect(hwnd_, &rc);
       HDC dc = reinterpret_cast<HDC>(wParam);
-      ExcludeCovered(dc);
-      FillRect(dc, &rc, background_);
+      if (ExcludeCovered(dc)) FillRect(dc, &rc, background_);
       return 1;
     }
     case WM_PAINT: {
       PAINTSTRUCT ps;
       HDC dc = BeginPaint(hwnd_, &ps);
-      ExcludeCovered(dc);
-      DrawLabels(dc, labels_);
+      if (ExcludeCovered(dc)) DrawLabels(dc, labels_);
       EndPaint(hwnd_, &ps);
       return 0;
     }

@@ -94,7 +94,7 @@ class Form {
   LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam);
   void CreateWindowHidden();
   void RaiseResize();
-  void ExcludeCovered(HDC dc) const;
+  bool ExcludeCovered(HDC dc) const;
 
   Options options_;
   HWND hwnd_ = nullptr;
