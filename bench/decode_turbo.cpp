@@ -3,10 +3,13 @@
 // the system's libjpeg-turbo, nothing else.
 //
 // Usage: decode_turbo FILE.jpg
-#include <jpeglib.h>
-
+// jpeglib.h needs size_t and FILE declared before it.
+#include <cstddef>
 #include <cstdio>
 #include <vector>
+
+// after the standard headers
+#include <jpeglib.h>
 
 #include "bench_util.hpp"
 
