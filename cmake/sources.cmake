@@ -4,6 +4,7 @@ set(PANO_CORE_SOURCES
   src/support/rounding.cpp
   src/support/number_reading.cpp
   src/support/bmp.cpp
+  src/support/temporary_files.cpp
   src/render/sphere.cpp
   src/render/scene.cpp
   src/render/lighting.cpp
