@@ -19,6 +19,7 @@ set(PANO_CORE_SOURCES
 
 set(PANO_WIN_SOURCES
   src/forms/app.cpp
+  src/forms/file_services.cpp
   src/forms/form.cpp
   src/forms/picture_box.cpp
   src/forms/win32_util.cpp

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "forms/app.hpp"
+#include "forms/file_services.hpp"
 #include "forms/win32_util.hpp"
 #include "render/gl_setup_win32.hpp"
 #include "render/texture.hpp"
@@ -138,6 +139,8 @@ bool Form1::LoadGLTextures() {
   sources.showMediumNotice = [this] { Foto_Orta_Mesaj.SetVisible(true); };
   sources.showLowNotice = [this] { Foto_Dusuk_Mesaj.SetVisible(true); };
   sources.contextReady = contextReady_;
+  forms::FileServices files;
+  sources.files = &files;
   return pano::LoadGLTextures(sources, TextureNames);
 }
 
