@@ -5,6 +5,7 @@ set(PANO_CORE_SOURCES
   src/support/number_reading.cpp
   src/support/bmp.cpp
   src/support/bitmap_image.cpp
+  src/support/temporary_files.cpp
   src/render/sphere.cpp
   src/render/scene.cpp
   src/render/lighting.cpp
@@ -20,6 +21,7 @@ set(PANO_CORE_SOURCES
 
 set(PANO_WIN_SOURCES
   src/forms/app.cpp
+  src/forms/file_services.cpp
   src/forms/form.cpp
   src/forms/picture_box.cpp
   src/forms/win32_util.cpp

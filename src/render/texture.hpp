@@ -10,6 +10,7 @@
 #include "support/bitmap_image.hpp"
 #include "support/bmp.hpp"
 #include "support/picture.hpp"
+#include "support/temporary_files.hpp"
 
 namespace pano {
 
@@ -23,6 +24,7 @@ struct TextureSources {
   std::function<void()> showMediumNotice;  // Foto_Orta_Mesaj visible
   std::function<void()> showLowNotice;     // Foto_Dusuk_Mesaj visible
   bool contextReady = true;                // without a current context no GL call is made
+  TemporaryFiles* files = nullptr;         // the platform's file services; null: portable ones
   std::string folder = "C:\\tarmesk";
   std::string file = "C:\\tarmesk\\nelvita.com";
 };

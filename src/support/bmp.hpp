@@ -43,13 +43,14 @@ bool SavePictureAsBmp(const Picture& picture, const std::string& path);
 struct TemporaryBitmap {
   BitmapFileHeader file;
   BitmapInfoHeader info;
-  std::vector<std::uint8_t> pixels;  // the pixel buffer, zero-filled, then read
+  std::vector<std::uint8_t> pixels;  // the pixel buffer, as far as the file holds it
 };
 
 // Reads the headers field by field, skips a colour table below 24 bits, and
-// reads a pixel buffer of width x height x bytes-per-pixel. Sizes that are
-// negative, overflow 32 bits or exceed maxDimension per side, and bit counts
-// above 32, give an empty buffer.
+// reads a pixel buffer of width x height x bytes-per-pixel, or of what the
+// file still holds when that is less. Sizes that are negative, overflow 32
+// bits or exceed maxDimension per side, and bit counts above 32, give an
+// empty buffer.
 TemporaryBitmap ReadTemporaryBitmap(std::FILE* file, std::int32_t maxDimension);
 
 }  // namespace pano

@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "forms/app.hpp"
+#include "forms/file_services.hpp"
 #include "forms/win32_util.hpp"
 #include "render/gl_setup_win32.hpp"
 #include "render/texture.hpp"
@@ -189,6 +190,8 @@ bool Form1::LoadGLTextures() {
   sources.showMediumNotice = [this] { Foto_Orta_Mesaj.SetVisible(true); };
   sources.showLowNotice = [this] { Foto_Dusuk_Mesaj.SetVisible(true); };
   sources.contextReady = contextReady_;
+  forms::FileServices files;
+  sources.files = &files;
   return pano::LoadGLTextures(sources, TextureNames);
 }
 

@@ -197,15 +197,15 @@ Bytes Join(Bytes a, const Bytes& b) {
   return a;
 }
 
-// Small malformed files: nothing crashes or overflows, whatever cannot be
-// read stays zero, and sizes out of reach give an empty buffer.
+// Small malformed files: nothing crashes or overflows, the buffer ends where
+// the file does, and sizes out of reach give an empty buffer.
 TEST(TemporaryBitmap, MalformedFiles) {
   constexpr std::size_t kPastTheEnd = 1ull << 40;
   struct Case {
     const char* what;
     Bytes file;
     std::int32_t maxDimension;
-    std::size_t size;    // of the pixel buffer
+    std::size_t size;    // of the pixel buffer the headers announce
     std::size_t dataAt;  // where in the file the buffer's bytes start
   };
   const Bytes pixels = Counting(4 * 4 * 4 + 64);
@@ -247,11 +247,40 @@ TEST(TemporaryBitmap, MalformedFiles) {
     File f = FileWith(c.file);
     ASSERT_NE(f, nullptr);
     const TemporaryBitmap bitmap = ReadTemporaryBitmap(f.get(), c.maxDimension);
-    Bytes expected(c.size, 0);
+    // The announced size, cut to what the file holds from where the rows start.
+    Bytes expected;
     for (std::size_t k = 0; k < c.size && c.dataAt + k < c.file.size(); ++k) {
-      expected[k] = c.file[c.dataAt + k];
+      expected.push_back(c.file[c.dataAt + k]);
     }
     EXPECT_EQ(bitmap.pixels, expected);
+  }
+}
+
+// A header that announces far more than the file holds costs no more than
+// the file: 16384 x 16384 at 24 or 32 bits would be 0.8 or 1 GB of zeros.
+TEST(TemporaryBitmap, BufferIsBoundedByWhatTheFileHolds) {
+  struct Case {
+    const char* what;
+    std::int32_t width, height;
+    std::int16_t bits;
+    std::size_t dataBytes;  // after the headers
+  };
+  const Case cases[] = {
+      {"16384 x 16384 x 24 with a little data", 16384, 16384, 24, 100},
+      {"16384 x 16384 x 32 with a little data", 16384, 16384, 32, 100},
+      {"16384 x 16384 x 24 with no data", 16384, 16384, 24, 0},
+      {"16384 x 1 x 24 with one pixel short", 16384, 1, 24, 16384 * 3 - 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Bytes data = Counting(c.dataBytes);
+    File f = FileWith(Join(Headers(c.width, c.height, c.bits), data));
+    ASSERT_NE(f, nullptr);
+    const TemporaryBitmap bitmap = ReadTemporaryBitmap(f.get(), 16384);
+    EXPECT_EQ(bitmap.info.biWidth, c.width);
+    EXPECT_EQ(bitmap.info.biHeight, c.height);
+    EXPECT_EQ(bitmap.pixels, data);
+    EXPECT_LE(bitmap.pixels.capacity(), c.dataBytes + (std::size_t{1} << 20));
   }
 }
 
