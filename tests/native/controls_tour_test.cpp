@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -98,7 +99,9 @@ TEST_F(TourTest, ZoomFromTheNarrowestView) {
 }
 
 TEST_F(TourTest, ZoomEndsAtTheStartOrAt94) {
-  struct Case { std::int32_t start, end; };
+  struct Case {
+    std::int32_t start, end;
+  };
   for (const Case c : {Case{60, 60}, {75, 75}, {94, 94}, {95, 94}, {120, 94}}) {
     view.TourTick = 0;
     view.FieldOfView = c.start;
@@ -109,7 +112,12 @@ TEST_F(TourTest, ZoomEndsAtTheStartOrAt94) {
 
 TEST_F(TourTest, EachRowChangesItsValueAndRedraws) {
   // One tick inside each row and on the rows' outer bounds.
-  struct Case { std::int32_t p; std::int32_t dFov; double dx, dy; Calls draws; };
+  struct Case {
+    std::int32_t p;
+    std::int32_t dFov;
+    double dx, dy;
+    Calls draws;
+  };
   const Case cases[] = {
       {249, 0, 0, 0, {}},
       {250, 1, 0, 0, {"full"}},
@@ -143,8 +151,15 @@ TEST_F(TourTest, EachRowChangesItsValueAndRedraws) {
 
 TEST_F(TourTest, SharedBoundsRunBothRowsInOrder) {
   // The view as each of the two redraws saw it: FieldOfView, RotationX, RotationY.
-  struct Frame { std::int32_t fov; double x, y; };
-  struct Case { std::int32_t p; Calls draws; Frame first, second; };
+  struct Frame {
+    std::int32_t fov;
+    double x, y;
+  };
+  struct Case {
+    std::int32_t p;
+    Calls draws;
+    Frame first, second;
+  };
   const Case cases[] = {
       {275, {"full", "full"}, {91, 10, 20}, {90, 10, 20}},
       {300, {"full", "replay"}, {89, 10, 20}, {89, 10, 19.8}},
@@ -207,6 +222,32 @@ TEST_F(TourTest, NetTurnOfTheFirstPassAndOfACycle) {
   EXPECT_NEAR(view.RotationY - y, 300.8, 0.01);
   EXPECT_NEAR(view.RotationX - x, 49.9, 0.01);
   EXPECT_EQ(view.FieldOfView, 94) << "the zoom rows do not run again";
+}
+
+TEST_F(TourTest, TurningStepsRoundADoubleSumToSinglePrecision) {
+  // Worked out apart from the program: from the start-up state, each step takes
+  // the angle as a double, adds the double constant and rounds the sum to single
+  // precision. Adding in single precision instead first differs at tick 1500.
+  struct Case {
+    int tick;  // ticks since the start, at the end of a row
+    std::uint32_t x, y;
+  };
+  const Case cases[] = {
+      {600, 0xbe4ccccd, 0xc270ccf6},  {900, 0xc270ccf6, 0xc2706690},
+      {1200, 0xc270ccf6, 0xc1f00130}, {1500, 0xc27199c3, 0xba03691a},
+      {1800, 0xc2f0ffa5, 0xba03691a}, {2100, 0xc3168025, 0x3e4c4964},
+      {2400, 0xc31619bf, 0x4270cc72}, {2900, 0x42479913, 0x4272660c},
+      {3500, 0x42479913, 0x43964c74}, {6700, 0x42c799b8, 0x441659f1},
+  };
+  int tick = 0;
+  for (const Case& c : cases) {
+    while (tick < c.tick) {
+      Tick();
+      ++tick;
+    }
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(view.RotationX), c.x) << c.tick;
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(view.RotationY), c.y) << c.tick;
+  }
 }
 
 TEST_F(TourTest, AMillionTicksStayInRange) {
