@@ -153,12 +153,6 @@ int wmain(int argc, wchar_t** argv) {
     EnumWindows(PrintWindow, 0);
     return 0;
   }
-  if (command == L"desktop") {
-    std::printf("desktop=%lld shell=%lld\n",
-                static_cast<long long>(reinterpret_cast<INT_PTR>(GetDesktopWindow())),
-                static_cast<long long>(reinterpret_cast<INT_PTR>(GetShellWindow())));
-    return 0;
-  }
   if (command == L"cursor") {
     CURSORINFO info{};
     info.cbSize = sizeof info;

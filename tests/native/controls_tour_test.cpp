@@ -99,9 +99,7 @@ TEST_F(TourTest, ZoomFromTheNarrowestView) {
 }
 
 TEST_F(TourTest, ZoomEndsAtTheStartOrAt94) {
-  struct Case {
-    std::int32_t start, end;
-  };
+  struct Case { std::int32_t start, end; };
   for (const Case c : {Case{60, 60}, {75, 75}, {94, 94}, {95, 94}, {120, 94}}) {
     view.TourTick = 0;
     view.FieldOfView = c.start;
@@ -112,12 +110,7 @@ TEST_F(TourTest, ZoomEndsAtTheStartOrAt94) {
 
 TEST_F(TourTest, EachRowChangesItsValueAndRedraws) {
   // One tick inside each row and on the rows' outer bounds.
-  struct Case {
-    std::int32_t p;
-    std::int32_t dFov;
-    double dx, dy;
-    Calls draws;
-  };
+  struct Case { std::int32_t p; std::int32_t dFov; double dx, dy; Calls draws; };
   const Case cases[] = {
       {249, 0, 0, 0, {}},
       {250, 1, 0, 0, {"full"}},
@@ -151,15 +144,8 @@ TEST_F(TourTest, EachRowChangesItsValueAndRedraws) {
 
 TEST_F(TourTest, SharedBoundsRunBothRowsInOrder) {
   // The view as each of the two redraws saw it: FieldOfView, RotationX, RotationY.
-  struct Frame {
-    std::int32_t fov;
-    double x, y;
-  };
-  struct Case {
-    std::int32_t p;
-    Calls draws;
-    Frame first, second;
-  };
+  struct Frame { std::int32_t fov; double x, y; };
+  struct Case { std::int32_t p; Calls draws; Frame first, second; };
   const Case cases[] = {
       {275, {"full", "full"}, {91, 10, 20}, {90, 10, 20}},
       {300, {"full", "replay"}, {89, 10, 20}, {89, 10, 19.8}},
