@@ -154,6 +154,19 @@ void DescribeChild(HWND host, HWND child, DWORD saverPid) {
       origin.x, origin.y);
 }
 
+// Waits up to waitMs for the saver to end and reports the time since `since`;
+// a saver still running then is ended.
+void ReportEnd(HANDLE process, DWORD waitMs, DWORD since) {
+  if (PumpWait(process, waitMs)) {
+    Say("exited ms=%lu", GetTickCount() - since);
+  } else {
+    Say("still-running");
+    TerminateProcess(process, 1);
+    WaitForSingleObject(process, 5000);
+  }
+  CloseHandle(process);
+}
+
 // The preview scenario: start, wait for the box, act, time the saver's end.
 int Preview(const std::wstring& action, const std::wstring& saver, DWORD waitMs, int width,
             int height) {
@@ -189,14 +202,7 @@ int Preview(const std::wstring& action, const std::wstring& saver, DWORD waitMs,
   }
   Say("acted %ls", action.c_str());
 
-  if (PumpWait(process, waitMs)) {
-    Say("exited ms=%lu", GetTickCount() - actionAt);
-  } else {
-    Say("still-running");
-    TerminateProcess(process, 1);
-    WaitForSingleObject(process, 5000);
-  }
-  CloseHandle(process);
+  ReportEnd(process, waitMs, actionAt);
   if (host) DestroyWindow(host);
   return 0;
 }
@@ -210,14 +216,7 @@ int PreviewInDesktop(const std::wstring& saver, DWORD waitMs) {
   const DWORD start = GetTickCount();
   HANDLE process = Start(line);
   if (!process) return 2;
-  if (PumpWait(process, waitMs)) {
-    Say("exited ms=%lu", GetTickCount() - start);
-  } else {
-    Say("still-running");
-    TerminateProcess(process, 1);
-    WaitForSingleObject(process, 5000);
-  }
-  CloseHandle(process);
+  ReportEnd(process, waitMs, start);
   return 0;
 }
 
