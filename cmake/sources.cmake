@@ -5,6 +5,8 @@ set(PANO_CORE_SOURCES
   src/support/number_reading.cpp
   src/support/bmp.cpp
   src/support/temporary_files.cpp
+  src/support/command_line.cpp
+  src/render/initial_state.cpp
   src/render/sphere.cpp
   src/render/scene.cpp
   src/render/lighting.cpp
@@ -14,7 +16,6 @@ set(PANO_CORE_SOURCES
   src/viewer/tour.cpp
   src/viewer/mouse_look.cpp
   src/viewer/wheel.cpp
-  src/host/command_line.cpp
 )
 
 set(PANO_WIN_SOURCES

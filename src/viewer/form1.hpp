@@ -10,13 +10,10 @@
 #include "forms/form.hpp"
 #include "forms/picture_box.hpp"
 #include "render/scene.hpp"
-#include "viewer/view_state.hpp"
+#include "render/view_state.hpp"
 #include "viewer/viewer_shell.hpp"
 
 namespace pano {
-
-// The window caption every form of the program bears.
-inline constexpr wchar_t kViewerCaption[] = L"Orvento Panoramik Ekran Koruyucusu";
 
 class Form1 final : public forms::Form, public ViewerShell, public DrawingSurface {
  public:
@@ -40,7 +37,6 @@ class Form1 final : public forms::Form, public ViewerShell, public DrawingSurfac
   void key_isle(std::int16_t& KeyCode);
   void scroll_move(const std::int32_t& wParam);
   void ekran_koruyucu_yap();
-  Scene& scene() { return scene_; }
   bool ContextReady() const override { return contextReady_; }
 
   // ViewerShell
