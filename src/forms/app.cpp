@@ -18,6 +18,7 @@ std::vector<Form*>& Forms() {
 }
 
 bool g_taskVisible = true;
+int g_openBoxes = 0;
 
 float TwipsPerPixel(int index) {
   HDC screen = GetDC(nullptr);
@@ -67,8 +68,15 @@ void Application::SetTaskVisible(bool visible) {
 bool Application::TaskVisible() { return g_taskVisible; }
 
 int Application::MsgBox(const std::wstring& text, UINT flags, const std::wstring& title) {
-  return MessageBoxW(nullptr, text.c_str(), title.c_str(), flags | MB_SETFOREGROUND);
+  // The box's own loop still delivers the forms' timers; they hold still
+  // while it is open, so that no tick takes the keyboard away from it.
+  ++g_openBoxes;
+  const int answer = MessageBoxW(nullptr, text.c_str(), title.c_str(), flags | MB_SETFOREGROUND);
+  --g_openBoxes;
+  return answer;
 }
+
+bool Application::BoxOpen() { return g_openBoxes > 0; }
 
 void Application::RunTimeError(int number, const std::wstring& description) {
   MsgBox(L"Run-time error '" + std::to_wstring(number) + L"':\n\n" + description,

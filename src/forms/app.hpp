@@ -36,6 +36,8 @@ class Application {
 
   // Message box with wide text; returns the button pressed.
   static int MsgBox(const std::wstring& text, UINT flags, const std::wstring& title);
+  // True while one of the program's message boxes is open.
+  static bool BoxOpen();
 
   // Reports a run-time error in the run time's own box and ends the program.
   [[noreturn]] static void RunTimeError(int number, const std::wstring& description);

@@ -206,6 +206,7 @@ LRESULT CALLBACK Form::WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPa
 LRESULT Form::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
   switch (msg) {
     case WM_TIMER:
+      if (Application::BoxOpen()) return 0;
       for (auto& timer : timers_) {
         if (timer->id_ == wParam && timer->enabled_ && timer->onTimer_) {
           timer->onTimer_();

@@ -3,6 +3,7 @@
 // screen-saver host's preview window.
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cwchar>
@@ -123,6 +124,39 @@ int wmain(int argc, wchar_t** argv) {
   }
   if (command == L"run" && argc >= 4) {
     return Run(static_cast<DWORD>(std::wcstoul(argv[2], nullptr, 10)), argv[3]);
+  }
+  if (command == L"exit-watch" && argc >= 3) {
+    // Counts the viewer's windows until its process ends. The viewer's own
+    // way out ends the program with every window in place; a close request
+    // that a window answers by destroying itself leaves fewer before the end.
+    const DWORD timeoutMs = static_cast<DWORD>(std::wcstoul(argv[2], nullptr, 10));
+    DWORD pid = 0;
+    GetWindowThreadProcessId(FindWindowW(nullptr, kCaption), &pid);
+    HANDLE process = pid ? OpenProcess(SYNCHRONIZE, FALSE, pid) : nullptr;
+    auto countWindows = [pid] {
+      WindowCount count{pid, 0};
+      EnumWindows(CountTopLevel, reinterpret_cast<LPARAM>(&count));
+      return count.windows;
+    };
+    const int first = countWindows();
+    std::printf("watching found=%d windows=%d\n", process ? 1 : 0, first);
+    std::fflush(stdout);
+    if (!process) return 1;
+    const DWORD start = GetTickCount();
+    int fewest = first;
+    bool gone = false;
+    while (GetTickCount() - start < timeoutMs) {
+      const int n = countWindows();
+      // A count taken while the process ended is not the viewer's doing.
+      gone = WaitForSingleObject(process, 0) == WAIT_OBJECT_0;
+      if (gone) break;
+      fewest = std::min(fewest, n);
+      Sleep(1);
+    }
+    std::printf("exit gone=%d ms=%lu windows=%d fewest=%d\n", gone ? 1 : 0, GetTickCount() - start,
+                first, fewest);
+    CloseHandle(process);
+    return 0;
   }
   if (command == L"close") {
     int count = 0;
