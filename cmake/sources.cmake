@@ -4,6 +4,7 @@ set(PANO_CORE_SOURCES
   src/support/rounding.cpp
   src/support/number_reading.cpp
   src/support/bmp.cpp
+  src/support/bitmap_image.cpp
   src/support/temporary_files.cpp
   src/support/command_line.cpp
   src/render/initial_state.cpp
@@ -12,6 +13,7 @@ set(PANO_CORE_SOURCES
   src/render/lighting.cpp
   src/render/texture.cpp
   src/support/picture.cpp
+  src/support/startup_times.cpp
   src/viewer/keys.cpp
   src/viewer/tour.cpp
   src/viewer/mouse_look.cpp

@@ -150,7 +150,7 @@ bool FileServices::MakeFolder(const std::string& path) {
   return CreateDirectoryW(Widen(path).c_str(), nullptr) != FALSE;
 }
 
-bool FileServices::WriteNewFile(const std::string& path, std::span<const std::uint8_t> bytes) {
+bool FileServices::WriteNewFile(const std::string& path, pano::ByteParts parts) {
   Release();
   const std::wstring wide = Widen(path);
   Handle folder = OpenRealFolder(FolderOf(wide), 0);
@@ -168,15 +168,17 @@ bool FileServices::WriteNewFile(const std::string& path, std::span<const std::ui
   writtenFolder_ = folder.release();
   writtenPath_ = path;
 
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const std::size_t rest = bytes.size() - done;
-    const DWORD chunk = rest > (DWORD{1} << 30) ? (DWORD{1} << 30) : static_cast<DWORD>(rest);
-    DWORD wrote = 0;
-    if (!WriteFile(written_, bytes.data() + done, chunk, &wrote, nullptr) || wrote == 0) {
-      return false;
+  for (const auto bytes : parts) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+      const std::size_t rest = bytes.size() - done;
+      const DWORD chunk = rest > (DWORD{1} << 30) ? (DWORD{1} << 30) : static_cast<DWORD>(rest);
+      DWORD wrote = 0;
+      if (!WriteFile(written_, bytes.data() + done, chunk, &wrote, nullptr) || wrote == 0) {
+        return false;
+      }
+      done += wrote;
     }
-    done += wrote;
   }
   return true;
 }

@@ -24,7 +24,7 @@ class FileServices final : public pano::TemporaryFiles {
   bool RemoveFile(const std::string& path) override;
   bool RemoveFolder(const std::string& path) override;
   bool MakeFolder(const std::string& path) override;
-  bool WriteNewFile(const std::string& path, std::span<const std::uint8_t> bytes) override;
+  bool WriteNewFile(const std::string& path, pano::ByteParts parts) override;
   pano::FilePtr OpenWrittenFile(const std::string& path) override;
 
  private:

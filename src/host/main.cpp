@@ -7,6 +7,7 @@
 #include "support/command_line.hpp"
 #include "support/product_strings.hpp"
 #include "support/rounding.hpp"
+#include "support/startup_times.hpp"
 #include "viewer/form1.hpp"
 
 namespace EkranKoruYordam {
@@ -37,6 +38,7 @@ std::int16_t WholeTwips(float twipsPerPixel) { return pano::ToInt16(twipsPerPixe
 }  // namespace
 
 void Main() {
+  pano::startup_times::StartFromEnvironment();
   TwipsPerPixelXCached = WholeTwips(forms::Application::TwipsPerPixelX());
   TwipsPerPixelYCached = WholeTwips(forms::Application::TwipsPerPixelY());
   const std::wstring command = forms::Application::Command();
@@ -45,7 +47,10 @@ void Main() {
       pano::FrmAyarlar::Instance().Show();
       break;
     case pano::SaverMode::FullScreen:
-      if (IsFirstInstance(pano::kViewerCaption)) pano::Form1::Instance().Show();
+      if (IsFirstInstance(pano::kViewerCaption)) {
+        pano::Form1::Instance().StartPanoramaDecode();
+        pano::Form1::Instance().Show();
+      }
       break;
     case pano::SaverMode::Preview:
       HostWindow = ReadHandleFromCommandLine();

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "support/pass_over.hpp"
+#include "support/startup_times.hpp"
 #include "support/temporary_files.hpp"
 
 namespace pano {
@@ -71,7 +72,11 @@ bool LoadGLTextures(const TextureSources& sources, std::vector<GLuint>& TextureN
   const bool small = ChoosePanorama(maxTextureSize) == PanoramaChoice::kSmall;
   PassOver([&] {
     const auto& picture = small ? sources.small : sources.large;
-    if (picture) files.WriteNewFile(sources.file, EncodeBmp24(picture()));
+    if (!picture) return;
+    // Written as decoded and released right after, before the read-back.
+    const BitmapImage image = picture();
+    const std::span<const std::uint8_t> parts[] = {image.headers(), image.rows()};
+    files.WriteNewFile(sources.file, parts);
   });
   const auto& showNotice = small ? sources.showLowNotice : sources.showMediumNotice;
   if (showNotice) showNotice();
@@ -85,6 +90,7 @@ bool LoadGLTextures(const TextureSources& sources, std::vector<GLuint>& TextureN
     }
   });
 
+  startup_times::Mark("bitmap write and read");
   TextureNames.assign(2, 0);
   // Without a current context the GL steps fail, as they would in a missing
   // context, and no texture exists.
@@ -94,6 +100,7 @@ bool LoadGLTextures(const TextureSources& sources, std::vector<GLuint>& TextureN
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     PassOver([&] { UploadTemporaryBitmap(bitmap, maxTextureSize); });
+    startup_times::Mark("upload");
   }
 
   PassOver([&] { files.RemoveFile(sources.file); });

@@ -36,8 +36,7 @@ bool PortableTemporaryFiles::MakeFolder(const std::string& path) {
   return fs::create_directory(path, error);
 }
 
-bool PortableTemporaryFiles::WriteNewFile(const std::string& path,
-                                          std::span<const std::uint8_t> bytes) {
+bool PortableTemporaryFiles::WriteNewFile(const std::string& path, ByteParts parts) {
   written_.reset();
   writtenPath_.clear();
   if (!InRealFolder(path)) return false;
@@ -46,8 +45,10 @@ bool PortableTemporaryFiles::WriteNewFile(const std::string& path,
   if (file == nullptr) return false;
   written_ = std::move(file);
   writtenPath_ = path;
-  return std::fwrite(bytes.data(), 1, bytes.size(), written_.get()) == bytes.size() &&
-         std::fflush(written_.get()) == 0;
+  for (const auto part : parts) {
+    if (std::fwrite(part.data(), 1, part.size(), written_.get()) != part.size()) return false;
+  }
+  return std::fflush(written_.get()) == 0;
 }
 
 FilePtr PortableTemporaryFiles::OpenWrittenFile(const std::string& path) {

@@ -15,6 +15,9 @@ struct FileCloser {
 };
 using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
 
+// A file's bytes as consecutive parts, written one after the other.
+using ByteParts = std::span<const std::span<const std::uint8_t>>;
+
 // Each call reports failure instead of doing harm: none deletes, writes or
 // reads through a link to another place, and none deletes a folder as a
 // file or a file as a folder.
@@ -28,9 +31,9 @@ class TemporaryFiles {
   virtual bool RemoveFolder(const std::string& path) = 0;
   // Makes a folder; fails when anything is at the path.
   virtual bool MakeFolder(const std::string& path) = 0;
-  // Writes a new file; fails when anything is at the path. The file stays
+  // Writes a new file of the parts in order; fails when anything is at the path. The file stays
   // held until OpenWrittenFile, so that nobody changes or replaces it.
-  virtual bool WriteNewFile(const std::string& path, std::span<const std::uint8_t> bytes) = 0;
+  virtual bool WriteNewFile(const std::string& path, ByteParts parts) = 0;
   // What WriteNewFile wrote at the path, from its start; null when it wrote
   // nothing there.
   virtual FilePtr OpenWrittenFile(const std::string& path) = 0;
@@ -43,7 +46,7 @@ class PortableTemporaryFiles final : public TemporaryFiles {
   bool RemoveFile(const std::string& path) override;
   bool RemoveFolder(const std::string& path) override;
   bool MakeFolder(const std::string& path) override;
-  bool WriteNewFile(const std::string& path, std::span<const std::uint8_t> bytes) override;
+  bool WriteNewFile(const std::string& path, ByteParts parts) override;
   FilePtr OpenWrittenFile(const std::string& path) override;
 
  private:

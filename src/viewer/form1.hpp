@@ -5,12 +5,14 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <future>
 #include <vector>
 
 #include "forms/form.hpp"
 #include "forms/picture_box.hpp"
 #include "render/scene.hpp"
 #include "render/view_state.hpp"
+#include "support/bitmap_image.hpp"
 #include "viewer/viewer_shell.hpp"
 
 namespace pano {
@@ -31,6 +33,12 @@ class Form1 final : public forms::Form, public ViewerShell, public DrawingSurfac
   forms::PictureBox Foto_Buyuk;        // carries the 2048 x 2048 panorama
   forms::Timer* Timer1 = nullptr;      // the tour, 1 ms
   forms::Timer* Timer2 = nullptr;      // the notice, 5000 ms
+
+  // Starts decoding the large panorama on a thread of its own, so that it is
+  // ready when the texture loader saves it. Main calls it once it knows the
+  // viewer will show; the large picture is the choice unless the driver's
+  // maximum texture size is exactly 1024, which only the context can tell.
+  void StartPanoramaDecode();
 
   void opengl_ayarlar1();
   bool LoadGLTextures();
@@ -71,6 +79,7 @@ class Form1 final : public forms::Form, public ViewerShell, public DrawingSurfac
   void OnUnload(std::int16_t& cancel) override { OnViewerUnload(cancel); }
   void OnTerminate() override { OnViewerTerminate(); }
   void AfterShow() override;
+  RECT CoveredClientArea() const override;
 
   void OnViewerLoad();
   void OnViewerResize();
@@ -82,6 +91,7 @@ class Form1 final : public forms::Form, public ViewerShell, public DrawingSurfac
 
   Scene scene_;
   bool contextReady_ = false;
+  std::future<BitmapImage> largePanorama_;
 };
 
 }  // namespace pano

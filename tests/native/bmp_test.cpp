@@ -4,9 +4,13 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "support/bitmap_image.hpp"
 
 namespace pano {
 namespace {
@@ -123,6 +127,52 @@ TEST(TemporaryBitmap, SavedPictureReadsBackByteForByte) {
   }
 
   EXPECT_FALSE(SavePictureAsBmp(picture, ::testing::TempDir() + "no/such/folder/x.bmp"));
+}
+
+// What SaveBitmapImage writes: the headers, then the rows as they are.
+Bytes FileBytes(const BitmapImage& image) {
+  Bytes b(image.headers().begin(), image.headers().end());
+  b.insert(b.end(), image.rows().begin(), image.rows().end());
+  return b;
+}
+
+// A picture turned into the bitmap's layout gives the very bytes the
+// encoder writes, fill bytes and empty bitmaps included.
+TEST(BitmapImage, FromPictureHoldsWhatTheEncoderWrites) {
+  Picture missing = Pattern(4, 4);
+  missing.bgr.resize(47);
+  Picture negative = Pattern(2, 2);
+  negative.height = -2;
+  struct Case {
+    const char* what;
+    Picture picture;
+  };
+  for (const Case& c : {Case{"rows filled from 9 to 12 bytes", Pattern(3, 2)},
+                        {"rows without fill", Pattern(4, 3)},
+                        {"one pixel", Pattern(1, 1)},
+                        {"odd height", Pattern(5, 7)},
+                        {"no picture", Picture{}},
+                        {"pixels missing", missing},
+                        {"negative height", negative}}) {
+    SCOPED_TRACE(c.what);
+    const BitmapImage image(c.picture);
+    EXPECT_EQ(FileBytes(image), EncodeBmp24(c.picture));
+    EXPECT_EQ(image.empty(), EncodeBmp24(c.picture).size() == 54u);
+  }
+}
+
+TEST(BitmapImage, SaveWritesHeadersAndRowsUnchanged) {
+  const std::string path = ::testing::TempDir() + "pano_bitmap_image.bmp";
+  for (const Picture& picture : {Pattern(6, 5), Pattern(7, 2), Picture{}}) {
+    const BitmapImage image(picture);
+    ASSERT_TRUE(SaveBitmapImage(image, path));
+    std::ifstream in(path, std::ios::binary);
+    const Bytes written((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(written, EncodeBmp24(picture)) << picture.width << 'x' << picture.height;
+  }
+  std::remove(path.c_str());
+  EXPECT_FALSE(
+      SaveBitmapImage(BitmapImage(Pattern(2, 2)), ::testing::TempDir() + "no/such/folder/x.bmp"));
 }
 
 // Builds a file: the two headers, then `tail`.

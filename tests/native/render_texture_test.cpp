@@ -364,8 +364,8 @@ class ReadBackOutOfMemory final : public TemporaryFiles {
   bool RemoveFile(const std::string& path) override { return files_.RemoveFile(path); }
   bool RemoveFolder(const std::string& path) override { return files_.RemoveFolder(path); }
   bool MakeFolder(const std::string& path) override { return files_.MakeFolder(path); }
-  bool WriteNewFile(const std::string& path, std::span<const std::uint8_t> bytes) override {
-    return files_.WriteNewFile(path, bytes);
+  bool WriteNewFile(const std::string& path, ByteParts parts) override {
+    return files_.WriteNewFile(path, parts);
   }
   FilePtr OpenWrittenFile(const std::string&) override { throw std::bad_alloc(); }
 
