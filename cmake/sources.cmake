@@ -6,6 +6,8 @@ set(PANO_CORE_SOURCES
   src/support/bmp.cpp
   src/support/bitmap_image.cpp
   src/support/temporary_files.cpp
+  src/support/command_line.cpp
+  src/render/initial_state.cpp
   src/render/sphere.cpp
   src/render/scene.cpp
   src/render/lighting.cpp
@@ -16,7 +18,6 @@ set(PANO_CORE_SOURCES
   src/viewer/tour.cpp
   src/viewer/mouse_look.cpp
   src/viewer/wheel.cpp
-  src/host/command_line.cpp
 )
 
 set(PANO_WIN_SOURCES

@@ -6,7 +6,8 @@
 
 #include "forms/form.hpp"
 #include "forms/win32_util.hpp"
-#include "host/command_line.hpp"
+#include "support/command_line.hpp"
+#include "support/product_strings.hpp"
 #include "support/rounding.hpp"
 #include "support/run_time_error.hpp"
 
@@ -31,7 +32,7 @@ float TwipsPerPixel(int index) {
 }  // namespace
 
 const std::wstring& Application::Title() {
-  static const std::wstring title = L"Orvento Panoramik Sanal Tur";
+  static const std::wstring title = pano::kApplicationTitle;
   return title;
 }
 

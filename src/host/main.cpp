@@ -2,9 +2,10 @@
 
 #include "forms/app.hpp"
 #include "forms/win32_util.hpp"
-#include "host/command_line.hpp"
 #include "host/ekran_koru_yordam.hpp"
 #include "host/forms_host.hpp"
+#include "support/command_line.hpp"
+#include "support/product_strings.hpp"
 #include "support/rounding.hpp"
 #include "support/startup_times.hpp"
 #include "viewer/form1.hpp"

@@ -5,6 +5,7 @@
 #include "forms/win32_util.hpp"
 #include "host/ekran_koru_yordam.hpp"
 #include "host/forms_host.hpp"
+#include "support/product_strings.hpp"
 #include "support/rounding.hpp"
 #include "viewer/form1.hpp"
 
@@ -13,9 +14,6 @@ namespace {
 
 // The card's layout is kept in twips, as the form stores it.
 using forms::Application;
-
-// The maker's web address on the card.
-constexpr wchar_t kMakerWebAddress[] = L"www.orvento-panorama.example";
 
 forms::Form::Options PreviewOptions() {
   forms::Form::Options o;
@@ -66,7 +64,7 @@ void FrmÖnizleme::CreateControls() {
       {L"Orvento", 480, 0, large, white},
       {L" Panoramik", 480, 240, large, white},
       {L"Ekran Koruyucu", 480, 720, small, white},
-      {L"( Ver.1.0.0.3 )", 600, 960, small, white},
+      {kVersionCaption, 600, 960, small, white},
       {kMakerWebAddress, 240, 1320, bold, RGB(255, 0, 0)},
   };
   for (const Row& r : rows) {

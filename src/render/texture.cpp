@@ -1,8 +1,8 @@
 #include "render/texture.hpp"
 
 #include <cstdint>
-#include <exception>
 
+#include "support/pass_over.hpp"
 #include "support/startup_times.hpp"
 #include "support/temporary_files.hpp"
 
@@ -11,16 +11,6 @@ namespace {
 
 GLint SideLimit(GLint maxTextureSize) {
   return maxTextureSize > 0 ? maxTextureSize : kFallbackMaxTextureSize;
-}
-
-// Runs one step of the loader; a step that fails, also for want of memory,
-// is passed over and the next one runs.
-template <class Step>
-void PassOver(Step&& step) {
-  try {
-    step();
-  } catch (const std::exception&) {
-  }
 }
 
 }  // namespace

@@ -138,15 +138,6 @@ std::vector<std::uint8_t> EncodeBmp24(const Picture& picture) {
   return out;
 }
 
-bool SavePictureAsBmp(const Picture& picture, const std::string& path) {
-  const std::vector<std::uint8_t> bytes = EncodeBmp24(picture);
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (file == nullptr) return false;
-  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-  const bool closed = std::fclose(file) == 0;
-  return written && closed;
-}
-
 TemporaryBitmap ReadTemporaryBitmap(std::FILE* file, std::int32_t maxDimension) {
   TemporaryBitmap bitmap;
   if (file == nullptr) return bitmap;

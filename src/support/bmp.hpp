@@ -4,7 +4,6 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <string>
 #include <vector>
 
 #include "support/picture.hpp"
@@ -35,9 +34,6 @@ struct BitmapInfoHeader {  // 40 bytes
 
 // The whole file: 14 + 40 header bytes, then rows bottom first, BGR, padded to 4.
 std::vector<std::uint8_t> EncodeBmp24(const Picture& picture);
-
-// Writes EncodeBmp24 to a path; false when the file cannot be written.
-bool SavePictureAsBmp(const Picture& picture, const std::string& path);
 
 // What the texture loader reads back. Whatever cannot be read stays zero.
 struct TemporaryBitmap {

@@ -10,7 +10,9 @@
 #include "forms/file_services.hpp"
 #include "forms/win32_util.hpp"
 #include "render/gl_setup_win32.hpp"
+#include "render/initial_state.hpp"
 #include "render/texture.hpp"
+#include "support/product_strings.hpp"
 #include "support/run_time_error.hpp"
 #include "support/startup_times.hpp"
 #include "viewer/controls.hpp"
@@ -19,9 +21,6 @@
 
 namespace pano {
 namespace {
-
-// The maker's contact number, shown when the OpenGL set-up fails.
-constexpr wchar_t kContactTelephone[] = L"+90 212 555 01 23";
 
 forms::Form::Options ViewerOptions() {
   forms::Form::Options o;
@@ -105,10 +104,7 @@ void Form1::CreateControls() {
 
 void Form1::OnViewerLoad() {
   SetOuterSize(0, 0);
-  view.EyeX = 0.0f;
-  view.EyeY = 0.0f;
-  view.EyeZ = 18.0f;
-  view.FieldOfView = 100;
+  SetInitialCamera(view);
   opengl_ayarlar1();
   GLinicializace::SetWheelHandler([this](const std::int32_t& wParam) { scroll_move(wParam); });
   GLinicializace::HookMouseWheel(Picture1.hwnd());
@@ -142,10 +138,7 @@ void Form1::StartPanoramaDecode() {
 
 void Form1::opengl_ayarlar1() {
   try {
-    if (view.ViewScale == 0.0f) view.ViewScale = 0.6f;
-    view.RotationX = 0.0f;
-    view.RotationY = 0.0f;
-    view.RotationZ = 0.0f;
+    SetInitialOrientation(view);
     GLinicializace::SetupPixelFormat(GetDC(Picture1.hwnd()));
     startup_times::Mark("pixel format");
     HGLRC context = wglCreateContext(GetDC(Picture1.hwnd()));
@@ -154,13 +147,7 @@ void Form1::opengl_ayarlar1() {
     // Without a current context no GL call may run; the viewer still starts.
     contextReady_ = context != nullptr && current;
     if (!contextReady_) forms::TraceLastError("wglCreateContext/wglMakeCurrent");
-    if (contextReady_) {
-      glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-      glClearDepth(1.0);
-      glShadeModel(GL_FLAT);
-      glEnable(GL_DEPTH_TEST);
-      glEnable(GL_TEXTURE_2D);
-    }
+    if (contextReady_) SetInitialGlState();
   } catch (const std::exception&) {
     forms::Application::MsgBox(std::wstring(L"Hata Oluştu - ") + kContactTelephone +
                                    L" Telefona bildire bildirebilirsiniz?",

@@ -11,14 +11,11 @@
 #include "forms/form.hpp"
 #include "forms/picture_box.hpp"
 #include "render/scene.hpp"
+#include "render/view_state.hpp"
 #include "support/bitmap_image.hpp"
-#include "viewer/view_state.hpp"
 #include "viewer/viewer_shell.hpp"
 
 namespace pano {
-
-// The window caption every form of the program bears.
-inline constexpr wchar_t kViewerCaption[] = L"Orvento Panoramik Ekran Koruyucusu";
 
 class Form1 final : public forms::Form, public ViewerShell, public DrawingSurface {
  public:
@@ -50,7 +47,6 @@ class Form1 final : public forms::Form, public ViewerShell, public DrawingSurfac
   void ekran_koruyucu_yap();
   // Where ekran_koruyucu_yap asks for the system folder; tests put in others.
   static inline UINT(WINAPI* SystemDirectory)(LPSTR, UINT) = GetSystemDirectoryA;
-  Scene& scene() { return scene_; }
   bool ContextReady() const override { return contextReady_; }
 
   // ViewerShell

@@ -40,6 +40,15 @@ struct FileCloser {
 };
 using File = std::unique_ptr<std::FILE, FileCloser>;
 
+// Writes EncodeBmp24 to a path; false when the file cannot be written.
+bool SavePictureAsBmp(const Picture& picture, const std::string& path) {
+  const Bytes bytes = EncodeBmp24(picture);
+  File file(std::fopen(path.c_str(), "wb"));
+  if (file == nullptr) return false;
+  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file.get()) == bytes.size();
+  return written && std::fclose(file.release()) == 0;
+}
+
 // An anonymous temporary file holding exactly these bytes, read from its start.
 File FileWith(const Bytes& bytes) {
   File f(std::tmpfile());

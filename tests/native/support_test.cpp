@@ -3,10 +3,13 @@
 #include <chrono>
 #include <cmath>
 #include <iterator>
+#include <new>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "support/number_reading.hpp"
+#include "support/pass_over.hpp"
 #include "support/rounding.hpp"
 #include "support/startup_times.hpp"
 
@@ -32,6 +35,34 @@ TEST(ToInt32, RangeAndOverflow) {
   EXPECT_FALSE(ToInt32(INFINITY));
   EXPECT_EQ(ToInt16(32767.0), 32767);
   EXPECT_FALSE(ToInt16(32768.0));
+}
+
+TEST(ToInt32Checked, RoundsHalvesToEvenAndThrowsTheOverflow) {
+  struct Case {
+    double in;
+    std::int32_t out;
+  };
+  for (const Case c : {Case{2147483647.4, 2147483647}, Case{-2147483648.0, -2147483647 - 1},
+                       Case{12.5, 12}, Case{13.5, 14}, Case{-2.5, -2}}) {
+    EXPECT_EQ(ToInt32Checked(c.in), c.out) << c.in;
+  }
+  for (const double in : {2147483647.5, -2147483649.0, std::nan(""), double{INFINITY}}) {
+    EXPECT_THROW(ToInt32Checked(in), std::overflow_error) << in;
+  }
+}
+
+TEST(PassOver, RunsTheStepAndDropsItsRunTimeError) {
+  int ran = 0;
+  PassOver([&] { ++ran; });
+  PassOver([&] {
+    ++ran;
+    throw std::overflow_error("Overflow");
+  });
+  PassOver([&] {
+    ++ran;
+    throw std::bad_alloc();
+  });
+  EXPECT_EQ(ran, 3);
 }
 
 TEST(ReadNumber, ReadsLikeTheRunTime) {

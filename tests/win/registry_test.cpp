@@ -26,6 +26,16 @@ extern "C" __declspec(dllexport) BOOL WINAPI VerifyScreenSavePwd(HWND window) {
 
 namespace {
 
+// A box text for the failure messages.
+std::string Utf8(const std::wstring& text) {
+  const int n = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()),
+                                    nullptr, 0, nullptr, nullptr);
+  std::string out(static_cast<std::size_t>(n > 0 ? n : 0), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), out.data(), n,
+                      nullptr, nullptr);
+  return out;
+}
+
 using EkranKoruYordam::ReadRegistryValue;
 
 constexpr char kTestRoot[] = "Software\\OrventoTest";
@@ -432,10 +442,10 @@ TEST(RunTimeErrorBoxTest, ErrorsPassedUpKeepTheirNumberAndText) {
     SCOPED_TRACE(c.what);
     if (havePasswordModule && c.names == L"password.cpl") continue;
     const std::wstring text = BoxTextOf(c.routine);
-    EXPECT_EQ(text.substr(0, c.start.size()), c.start) << forms::Narrow(text);
-    EXPECT_NE(text.find(c.names), std::wstring::npos) << forms::Narrow(text);
+    EXPECT_EQ(text.substr(0, c.start.size()), c.start) << Utf8(text);
+    EXPECT_NE(text.find(c.names), std::wstring::npos) << Utf8(text);
     EXPECT_EQ(text.find(L"Run-time error", 1), std::wstring::npos)
-        << "another error inside: " << forms::Narrow(text);
+        << "another error inside: " << Utf8(text);
   }
 }
 
