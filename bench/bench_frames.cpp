@@ -12,8 +12,8 @@
 #include "offscreen.hpp"
 #include "render/scene.hpp"
 #include "render/texture.hpp"
+#include "render/view_state.hpp"
 #include "support/picture.hpp"
-#include "viewer/view_state.hpp"
 
 namespace {
 
@@ -63,9 +63,8 @@ int main(int argc, char** argv) {
 
   // The view after the viewer's load.
   pano::ViewState view;
-  view.ViewScale = 0.6f;
-  view.FieldOfView = 100;
-  view.EyeZ = 18;
+  pano::SetInitialCamera(view);
+  pano::SetInitialOrientation(view);
   OffscreenSurface surface;
   pano::Scene scene(view, surface);
   scene.FullRedraw();  // SceneList exists from here on, as after the first resize

@@ -6,8 +6,9 @@
 // the process's peak resident size, kills the process group and waits for the
 // screen to be black again. Needs a display whose root window is black.
 //
-// Usage: first_frame RUNS 'COMMAND A' 'COMMAND B' [SETTLE_MS]
-// Prints the ratio of the median times A / B and each one's median peak (kB).
+// Usage: first_frame RUNS 'COMMAND A' 'COMMAND B' ['COMMAND C' [SETTLE_MS]]
+// Prints the ratio of the median times A / B and each one's median peak (kB);
+// with a third command also A / C and C / B. The order turns every run.
 // With FIRST_FRAME_TRACE=1 in the environment it prints each change it sees.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -135,11 +136,14 @@ Result Run(const std::string& command, int settleMs) {
 
 int main(int argc, char** argv) {
   if (argc < 4) {
-    std::fprintf(stderr, "usage: %s RUNS 'COMMAND A' 'COMMAND B' [SETTLE_MS]\n", argv[0]);
+    std::fprintf(stderr, "usage: %s RUNS 'COMMAND A' 'COMMAND B' ['COMMAND C' [SETTLE_MS]]\n",
+                 argv[0]);
     return 2;
   }
   const int runs = std::atoi(argv[1]);
-  const int settleMs = argc > 4 ? std::atoi(argv[4]) : 1000;
+  std::vector<std::string> commands = {argv[2], argv[3]};
+  if (argc > 4 && argv[4][0] != '\0') commands.push_back(argv[4]);
+  const int settleMs = argc > 5 ? std::atoi(argv[5]) : 1000;
   trace = std::getenv("FIRST_FRAME_TRACE") != nullptr;
   display = XOpenDisplay(nullptr);
   if (display == nullptr) {
@@ -151,29 +155,34 @@ int main(int argc, char** argv) {
   points = {Point{w / 2, h / 4}, Point{w / 2, h * 3 / 4}, Point{w / 8, h / 2},
             Point{w * 7 / 8, h / 2}};
 
+  const std::size_t n = commands.size();
   if (trace) std::fprintf(stderr, "warm-up\n");
-  Run(argv[2], settleMs);
-  Run(argv[3], settleMs);
-  std::vector<double> a, b, ratios, peakA, peakB;
+  for (const std::string& command : commands) Run(command, settleMs);
+  std::vector<std::vector<double>> times(n), peaks(n);
+  std::vector<double> ratios;
   for (int i = 0; i < runs; ++i) {
     if (trace) std::fprintf(stderr, "run %d\n", i + 1);
-    Result ra, rb;
-    if (i % 2 == 0) {
-      ra = Run(argv[2], settleMs);
-      rb = Run(argv[3], settleMs);
-    } else {
-      rb = Run(argv[3], settleMs);
-      ra = Run(argv[2], settleMs);
+    std::vector<Result> results(n);
+    // A B C, then B C A, ...; with two commands A B, B A, ...
+    for (std::size_t k = 0; k < n; ++k) {
+      const std::size_t which = (k + static_cast<std::size_t>(i)) % n;
+      results[which] = Run(commands[which], settleMs);
     }
-    a.push_back(ra.seconds);
-    b.push_back(rb.seconds);
-    ratios.push_back(ra.seconds / rb.seconds);
-    peakA.push_back(static_cast<double>(ra.peakKb));
-    peakB.push_back(static_cast<double>(rb.peakKb));
+    for (std::size_t k = 0; k < n; ++k) {
+      times[k].push_back(results[k].seconds);
+      peaks[k].push_back(static_cast<double>(results[k].peakKb));
+    }
+    ratios.push_back(results[0].seconds / results[1].seconds);
   }
   std::printf("startup_ratio %.3f pair_ratio_min %.3f max %.3f runs %d\n",
-              bench::Median(a) / bench::Median(b), bench::Min(ratios), bench::Max(ratios), runs);
-  std::printf("peak_kb_a %.0f peak_kb_b %.0f\n", bench::Median(peakA), bench::Median(peakB));
+              bench::Median(times[0]) / bench::Median(times[1]), bench::Min(ratios),
+              bench::Max(ratios), runs);
+  std::printf("peak_kb_a %.0f peak_kb_b %.0f\n", bench::Median(peaks[0]), bench::Median(peaks[1]));
+  if (n > 2) {
+    std::printf("floor_ratio %.3f floor_over_b %.3f peak_kb_c %.0f\n",
+                bench::Median(times[0]) / bench::Median(times[2]),
+                bench::Median(times[2]) / bench::Median(times[1]), bench::Median(peaks[2]));
+  }
   XCloseDisplay(display);
   return 0;
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "render/gl.hpp"
+#include "render/initial_state.hpp"
 
 namespace bench {
 
@@ -28,11 +29,7 @@ class OffscreenContext {
       std::fprintf(stderr, "no OSMesa context\n");
       std::exit(2);
     }
-    glClearColor(0, 0, 0, 1);
-    glClearDepth(1.0);
-    glShadeModel(GL_FLAT);
-    glEnable(GL_DEPTH_TEST);
-    glEnable(GL_TEXTURE_2D);
+    pano::SetInitialGlState();
     // The driver sets itself up lazily; one finished clear makes the context
     // as ready as the viewer's is before its texture loads.
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);

@@ -7,6 +7,7 @@
 #   BENCH_RUNS=11 bench/run.sh    more runs (the texture load takes twice as many, plus one)
 #   BENCH_SKIP_WINE=1 bench/run.sh   only the native benchmarks
 #   BENCH_WINEPREFIX=DIR          a Wine prefix (default: build/bench/wineprefix)
+# After the table it prints one breakdown of the saver's start, timed inside it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -46,6 +47,12 @@ if command -v djpeg >/dev/null; then
   dec=$("$bin/proc_ratio" "$runs" "$bin/decode_jpeg $jpeg" "djpeg -outfile /dev/null $jpeg")
   row "decode: ours / djpeg (processes, wall)" "$(field wall_ratio "$dec")" "reference"
   row "decode: ours / djpeg (processes, CPU)" "$(field cpu_ratio "$dec")" "reference"
+elif [ -x "$bin/decode_turbo" ]; then
+  # No djpeg: the same decode with the system's libjpeg-turbo, to memory.
+  dec=$("$bin/proc_ratio" "$runs" "$bin/decode_jpeg $jpeg" "$bin/decode_turbo $jpeg")
+  row "decode: ours / libjpeg-turbo (processes, wall)" "$(field wall_ratio "$dec")" \
+    "reference (djpeg not installed)"
+  row "decode: ours / libjpeg-turbo (processes, CPU)" "$(field cpu_ratio "$dec")" "reference"
 else
   row "decode: ours / djpeg" "-" "djpeg not installed (libjpeg-turbo-progs)"
 fi
@@ -93,6 +100,13 @@ else
   [ -f "$scr" ] || { echo "no $scr" >&2; exit 1; }
   x86_64-w64-mingw32-g++-posix -std=c++20 -O2 -Wall -Wextra -Werror -static -mwindows \
     bench/minimal_gl.cpp -o "$out/minimal_gl.exe" -lopengl32 -lgdi32 -luser32
+  # The floor: the minimal program plus one decode of the same embedded
+  # picture and one upload, linked as the saver is.
+  echo "PANORAMA RCDATA \"$root/$jpeg\"" >"$out/floor_gl.rc"
+  x86_64-w64-mingw32-windres "$out/floor_gl.rc" -O coff -o "$out/floor_gl.res"
+  x86_64-w64-mingw32-g++-posix -std=c++20 -O2 -Wall -Wextra -Werror -static -mwindows \
+    -Wl,--file-alignment,4096 -isystem /usr/include/stb bench/floor_gl.cpp "$out/floor_gl.res" \
+    -o "$out/floor_gl.exe" -lopengl32 -lgdi32 -luser32
 
   # A prefix of our own by default: the saver lets only one instance run per
   # Wine server, so savers of other test runs in a shared prefix would stop it.
@@ -118,13 +132,31 @@ else
   tools/wine-run cmd /c exit </dev/null >/dev/null 2>&1 || true
 
   start=$("$bin/first_frame" "$runs" "tools/wine-run $scr /s" \
-    "tools/wine-run $out/minimal_gl.exe")
-  row "start-up: saver / minimal GL program" "$(field startup_ratio "$start")" \
-    "reference (pair min $(field pair_ratio_min "$start"), max $(field max "$start"))"
+    "tools/wine-run $out/minimal_gl.exe" "tools/wine-run $out/floor_gl.exe")
+  ratio=$(field startup_ratio "$start")
+  row "start-up: saver / minimal GL program" "$ratio" "goal <= 1.5: $(verdict "$ratio <= 1.5")\
+ (pair min $(field pair_ratio_min "$start"), max $(field max "$start"))"
+  row "start-up: saver / floor (minimal + decode + upload)" "$(field floor_ratio "$start")" \
+    "reference: how close to the least work"
+  row "start-up: floor / minimal GL program" "$(field floor_over_b "$start")" "reference"
   saver_kb=$(field peak_kb_a "$start")
   minimal_kb=$(field peak_kb_b "$start")
+  floor_kb=$(field peak_kb_c "$start")
   wmem=$(calc "($saver_kb - $minimal_kb) / $decoded_kb")
   row "memory (Wine): saver above minimal / decoded" "$wmem" "goal <= 3: $(verdict "$wmem <= 3")"
+  row "memory (Wine): floor above minimal / decoded" "$(calc "($floor_kb - $minimal_kb) / $decoded_kb")" \
+    "reference"
+
+  # One breakdown of the saver's start, timed inside it (written by the
+  # saver when ORVENTO_STARTUP_TIMES names a file).
+  times=$out/startup-times.md
+  rm -f "$times"
+  ORVENTO_STARTUP_TIMES="Z:$(echo "$root/$times" | tr / '\\')" \
+    ORVENTO_LAUNCH_UNIX_US=$(date +%s%6N) setsid tools/wine-run "$scr" /s </dev/null >/dev/null 2>&1 &
+  saver=$!
+  for _ in $(seq 300); do [ -s "$times" ] && break; sleep 0.1; done
+  kill -- -"$saver" 2>/dev/null || true
+  wait "$saver" 2>/dev/null || true
 fi
 
 echo
@@ -132,3 +164,8 @@ cpu=$(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //')
 echo "$(date -u '+%Y-%m-%d %H:%M UTC'), $(nproc) CPUs, $cpu, $runs runs"
 printf '%-48s %8s   %s\n' "figure" "ratio" "note"
 printf '%s\n' "${rows[@]}"
+if [ -s "${times:-}" ]; then
+  echo
+  echo "the saver's start, one run (ms; memory: the process's working set under Wine)"
+  cat "$times"
+fi

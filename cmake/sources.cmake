@@ -4,20 +4,25 @@ set(PANO_CORE_SOURCES
   src/support/rounding.cpp
   src/support/number_reading.cpp
   src/support/bmp.cpp
+  src/support/bitmap_image.cpp
+  src/support/temporary_files.cpp
+  src/support/command_line.cpp
+  src/render/initial_state.cpp
   src/render/sphere.cpp
   src/render/scene.cpp
   src/render/lighting.cpp
   src/render/texture.cpp
   src/support/picture.cpp
+  src/support/startup_times.cpp
   src/viewer/keys.cpp
   src/viewer/tour.cpp
   src/viewer/mouse_look.cpp
   src/viewer/wheel.cpp
-  src/host/command_line.cpp
 )
 
 set(PANO_WIN_SOURCES
   src/forms/app.cpp
+  src/forms/file_services.cpp
   src/forms/form.cpp
   src/forms/picture_box.cpp
   src/forms/win32_util.cpp

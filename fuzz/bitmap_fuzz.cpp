@@ -1,5 +1,6 @@
 // Fuzz target: the temporary bitmap reader on any file, and the writer and
 // reader together on small pictures made from the input.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -13,8 +14,8 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-// Buffers larger than this are legal for large limits, but filling them for every
-// input would make the fuzzer crawl; such inputs are checked with the small limits only.
+// Buffers larger than this are legal for large limits and large inputs, but
+// reading them for every input would make the fuzzer crawl.
 constexpr std::int64_t kBufferBudget = std::int64_t{1} << 16;
 
 constexpr std::int32_t kLimits[] = {-1, 0, 1, 5, 64, 1024, 16384, 0x7FFFFFFF};
@@ -61,6 +62,12 @@ void CheckReader(const Bytes& input, std::int32_t maxDimension) {
                                static_cast<std::uint64_t>(height) * static_cast<std::uint64_t>(bpp);
     if (size <= 0x7FFFFFFF) expected = static_cast<std::int64_t>(size);
   }
+  // The rows come straight after the headers and any colour table, and the
+  // buffer ends where the file does.
+  std::int64_t dataAt = 54;
+  if (bits < 24 && colours >= 0) dataAt += (std::int64_t{colours} + 1) * 4;
+  const std::int64_t held = static_cast<std::int64_t>(input.size()) - dataAt;
+  expected = std::min(expected, std::max<std::int64_t>(held, 0));
   if (expected > kBufferBudget) return;
 
   Bytes copy = input;
@@ -82,14 +89,8 @@ void CheckReader(const Bytes& input, std::int32_t maxDimension) {
     // What the texture upload relies on: the buffer never holds more than the sides allow.
     FUZZ_CHECK(bitmap.pixels.size() <= static_cast<std::uint64_t>(width) * height * 4);
   }
-
-  // The rows come straight after the headers and any colour table; past the end, zero.
-  std::int64_t dataAt = 54;
-  if (bits < 24 && colours >= 0) dataAt += (std::int64_t{colours} + 1) * 4;
   for (std::size_t k = 0; k < bitmap.pixels.size(); ++k) {
-    const std::int64_t at = dataAt + static_cast<std::int64_t>(k);
-    const std::uint8_t want = at < static_cast<std::int64_t>(input.size()) ? input[at] : 0;
-    FUZZ_CHECK(bitmap.pixels[k] == want);
+    FUZZ_CHECK(bitmap.pixels[k] == input[dataAt + static_cast<std::int64_t>(k)]);
   }
 }
 

@@ -11,7 +11,7 @@ flags=(-std=c++20 -g -O1 -Wall -Wextra -Werror
 
 "$cxx" "${flags[@]}" -o "$out/number_reading_fuzz" "$root/fuzz/number_reading_fuzz.cpp" \
   "$root/src/support/number_reading.cpp" "$root/src/support/rounding.cpp" \
-  "$root/src/host/command_line.cpp"
+  "$root/src/support/command_line.cpp"
 "$cxx" "${flags[@]}" -o "$out/bitmap_fuzz" "$root/fuzz/bitmap_fuzz.cpp" \
   "$root/src/support/bmp.cpp" "$root/src/support/rounding.cpp"
 echo "built $out/number_reading_fuzz $out/bitmap_fuzz"

@@ -18,10 +18,10 @@ build_and_run() {  # name, sources...
 }
 
 build_and_run number_reading "$root/src/support/number_reading.cpp" \
-  "$root/src/support/rounding.cpp" "$root/src/host/command_line.cpp"
+  "$root/src/support/rounding.cpp" "$root/src/support/command_line.cpp"
 build_and_run bitmap "$root/src/support/bmp.cpp" "$root/src/support/rounding.cpp"
 
 llvm-cov report "$out/number_reading" -instr-profile="$out/number_reading.profdata" \
   "$root/src/support/number_reading.cpp" "$root/src/support/rounding.cpp" \
-  "$root/src/host/command_line.cpp"
+  "$root/src/support/command_line.cpp"
 llvm-cov report "$out/bitmap" -instr-profile="$out/bitmap.profdata" "$root/src/support/bmp.cpp"

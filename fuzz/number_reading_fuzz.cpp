@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "fuzz_check.hpp"
-#include "host/command_line.hpp"
+#include "support/command_line.hpp"
 #include "support/number_reading.hpp"
 #include "support/rounding.hpp"
 

@@ -1,12 +1,15 @@
 #include "forms/app.hpp"
 
 #include <algorithm>
+#include <new>
 #include <stdexcept>
 
 #include "forms/form.hpp"
 #include "forms/win32_util.hpp"
-#include "host/command_line.hpp"
+#include "support/command_line.hpp"
+#include "support/product_strings.hpp"
 #include "support/rounding.hpp"
+#include "support/run_time_error.hpp"
 
 namespace forms {
 namespace {
@@ -17,6 +20,7 @@ std::vector<Form*>& Forms() {
 }
 
 bool g_taskVisible = true;
+int g_openBoxes = 0;
 
 float TwipsPerPixel(int index) {
   HDC screen = GetDC(nullptr);
@@ -28,7 +32,7 @@ float TwipsPerPixel(int index) {
 }  // namespace
 
 const std::wstring& Application::Title() {
-  static const std::wstring title = L"Orvento Panoramik Sanal Tur";
+  static const std::wstring title = pano::kApplicationTitle;
   return title;
 }
 
@@ -66,18 +70,37 @@ void Application::SetTaskVisible(bool visible) {
 bool Application::TaskVisible() { return g_taskVisible; }
 
 int Application::MsgBox(const std::wstring& text, UINT flags, const std::wstring& title) {
-  return MessageBoxW(nullptr, text.c_str(), title.c_str(), flags | MB_SETFOREGROUND);
+  // The box's own loop still delivers the forms' timers; they hold still
+  // while it is open, so that no tick takes the keyboard away from it.
+  ++g_openBoxes;
+  const int answer = MessageBoxW(nullptr, text.c_str(), title.c_str(), flags | MB_SETFOREGROUND);
+  --g_openBoxes;
+  return answer;
+}
+
+bool Application::BoxOpen() { return g_openBoxes > 0; }
+
+std::wstring Application::RunTimeErrorText(int number, const std::wstring& description) {
+  return L"Run-time error '" + std::to_wstring(number) + L"':\n\n" + description;
 }
 
 void Application::RunTimeError(int number, const std::wstring& description) {
-  MsgBox(L"Run-time error '" + std::to_wstring(number) + L"':\n\n" + description,
-         MB_OK | MB_ICONERROR, Title());
+  MsgBox(RunTimeErrorText(number, description), MB_OK | MB_ICONERROR, Title());
   End();
 }
 
+Application::ErrorReport Application::ReportOf(const std::exception& error) {
+  if (const auto* numbered = dynamic_cast<const pano::RunTimeError*>(&error)) {
+    return {numbered->number(), Widen(numbered->description())};
+  }
+  if (dynamic_cast<const std::overflow_error*>(&error)) return {6, L"Overflow"};
+  if (dynamic_cast<const std::bad_alloc*>(&error)) return {7, L"Out of memory"};
+  return {5, Widen(error.what())};
+}
+
 void Application::UnhandledError(const std::exception& error) {
-  if (dynamic_cast<const std::overflow_error*>(&error)) RunTimeError(6, L"Overflow");
-  RunTimeError(5, Widen(error.what()));
+  const ErrorReport report = ReportOf(error);
+  RunTimeError(report.number, report.description);
 }
 
 void Application::End() { ExitProcess(0); }

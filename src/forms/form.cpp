@@ -186,6 +186,18 @@ void Form::ApplyTaskVisibility() {
   SetWindowLongPtrW(hwnd_, GWL_EXSTYLE, ex);
 }
 
+// Under Wine a full-screen form's surface is megabytes of memory that are
+// only touched when painted; the covered part never is. False when nothing
+// is left to paint: then not even the labels' font is loaded.
+bool Form::ExcludeCovered(HDC dc) const {
+  const RECT covered = CoveredClientArea();
+  if (covered.right <= covered.left || covered.bottom <= covered.top) return true;
+  RECT left{};
+  return ExcludeClipRect(dc, covered.left, covered.top, covered.right, covered.bottom) !=
+             NULLREGION &&
+         GetClipBox(dc, &left) != NULLREGION;
+}
+
 void Form::RaiseResize() {
   resizeSeen_ = true;
   OnResize();
@@ -206,6 +218,7 @@ LRESULT CALLBACK Form::WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPa
 LRESULT Form::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
   switch (msg) {
     case WM_TIMER:
+      if (Application::BoxOpen()) return 0;
       for (auto& timer : timers_) {
         if (timer->id_ == wParam && timer->enabled_ && timer->onTimer_) {
           timer->onTimer_();
@@ -240,13 +253,14 @@ LRESULT Form::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_ERASEBKGND: {
       RECT rc;
       GetClientRect(hwnd_, &rc);
-      FillRect(reinterpret_cast<HDC>(wParam), &rc, background_);
+      HDC dc = reinterpret_cast<HDC>(wParam);
+      if (ExcludeCovered(dc)) FillRect(dc, &rc, background_);
       return 1;
     }
     case WM_PAINT: {
       PAINTSTRUCT ps;
       HDC dc = BeginPaint(hwnd_, &ps);
-      DrawLabels(dc, labels_);
+      if (ExcludeCovered(dc)) DrawLabels(dc, labels_);
       EndPaint(hwnd_, &ps);
       return 0;
     }

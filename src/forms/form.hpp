@@ -85,12 +85,16 @@ class Form {
   virtual void OnTerminate() {}
   // Right after the window was shown, before Resize: overlays follow it.
   virtual void AfterShow() {}
+  // The part of the client area that overlay boxes cover, which the form's
+  // own painting leaves alone, as a real child window's area would be.
+  virtual RECT CoveredClientArea() const { return RECT{}; }
 
  private:
   static LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
   LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam);
   void CreateWindowHidden();
   void RaiseResize();
+  bool ExcludeCovered(HDC dc) const;
 
   Options options_;
   HWND hwnd_ = nullptr;

@@ -208,6 +208,12 @@ LRESULT PictureBox::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
       // cursor, which over a notice or the help picture is such a box.
       if (overlay_ && container_) return SendMessageW(container_, msg, wParam, lParam);
       break;
+    case WM_CLOSE:
+      // A close request (also Alt+F4 and the system menu's Close, which
+      // arrive as WM_CLOSE) is the form's to answer; a box never closes
+      // itself. Boxes on an overlay pass it on through the overlay.
+      if (container_) SendMessageW(container_, WM_CLOSE, 0, 0);
+      return 0;
     case WM_MOUSEACTIVATE:
       return (GetWindowLongPtrW(hwnd_, GWL_EXSTYLE) & WS_EX_NOACTIVATE) ? MA_NOACTIVATE
                                                                         : MA_ACTIVATE;

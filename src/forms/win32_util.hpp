@@ -11,7 +11,6 @@
 namespace forms {
 
 std::wstring Widen(std::string_view utf8);
-std::string Narrow(std::wstring_view wide);
 
 // Writes "<what> failed: <GetLastError text>" to the debugger output; the
 // program carries on. Used where a failed call is passed over on purpose.
@@ -21,9 +20,6 @@ void TraceLastError(const char* what);
 // Windows keeps them in the low 32 bits, sign-extended.
 inline HWND HandleFromInt32(std::int32_t value) {
   return reinterpret_cast<HWND>(static_cast<INT_PTR>(value));
-}
-inline std::int32_t HandleToInt32(HWND hwnd) {
-  return static_cast<std::int32_t>(reinterpret_cast<INT_PTR>(hwnd));
 }
 
 }  // namespace forms

@@ -5,6 +5,7 @@
 #include "forms/win32_util.hpp"
 #include "host/ekran_koru_yordam.hpp"
 #include "host/forms_host.hpp"
+#include "support/product_strings.hpp"
 #include "support/rounding.hpp"
 #include "viewer/form1.hpp"
 
@@ -13,9 +14,6 @@ namespace {
 
 // The card's layout is kept in twips, as the form stores it.
 using forms::Application;
-
-// The maker's web address on the card.
-constexpr wchar_t kMakerWebAddress[] = L"www.orvento-panorama.example";
 
 forms::Form::Options PreviewOptions() {
   forms::Form::Options o;
@@ -28,6 +26,11 @@ forms::Form::Options PreviewOptions() {
   o.clientHeight = Application::TwipsToPixelsY(2265);
   return o;
 }
+
+// The desktop is no host: attached there, the card would cover the whole
+// screen and no host would ever close it. Such a handle is treated as one
+// that is no window.
+HWND UsableHost(HWND host) { return host == GetDesktopWindow() ? nullptr : host; }
 
 }  // namespace
 
@@ -61,7 +64,7 @@ void FrmÖnizleme::CreateControls() {
       {L"Orvento", 480, 0, large, white},
       {L" Panoramik", 480, 240, large, white},
       {L"Ekran Koruyucu", 480, 720, small, white},
-      {L"( Ver.1.0.0.3 )", 600, 960, small, white},
+      {kVersionCaption, 600, 960, small, white},
       {kMakerWebAddress, 240, 1320, bold, RGB(255, 0, 0)},
   };
   for (const Row& r : rows) {
@@ -76,7 +79,7 @@ void FrmÖnizleme::CreateControls() {
 
 void FrmÖnizleme::OnPreviewLoad() {
   using namespace EkranKoruYordam;
-  const HWND host = forms::HandleFromInt32(HostWindow);
+  const HWND host = UsableHost(forms::HandleFromInt32(HostWindow));
   HookPreviewWindow(Picture1.hwnd());
   GetClientRect(host, &HostClientRect);
   // The products are whole twips, as the form keeps them; clamp what no
@@ -95,7 +98,7 @@ void FrmÖnizleme::OnPreviewLoad() {
 
 void FrmÖnizleme::OnPreviewTimer() {
   using namespace EkranKoruYordam;
-  const BOOL alive = IsWindow(forms::HandleFromInt32(HostWindow));
+  const BOOL alive = IsWindow(UsableHost(forms::HandleFromInt32(HostWindow)));
   if (PreviewAttached != 0 && alive) return;
   Unload();
 }

@@ -1,6 +1,7 @@
 #include "forms/app.hpp"
 #include "forms/win32_util.hpp"
 #include "host/forms_host.hpp"
+#include "support/product_strings.hpp"
 #include "viewer/form1.hpp"
 
 namespace pano {

@@ -8,7 +8,9 @@
 #include "support/rounding.hpp"
 
 namespace GLinicializace {
+namespace {
 
+// Double-buffered RGBA with a 24-bit depth buffer, every other field 0.
 PIXELFORMATDESCRIPTOR PixelFormatRequest() {
   PIXELFORMATDESCRIPTOR pfd{};
   pfd.nSize = sizeof(PIXELFORMATDESCRIPTOR);
@@ -21,6 +23,8 @@ PIXELFORMATDESCRIPTOR PixelFormatRequest() {
   pfd.iLayerType = PFD_MAIN_PLANE;
   return pfd;
 }
+
+}  // namespace
 
 void SetupPixelFormat(HDC dc) {
   const PIXELFORMATDESCRIPTOR pfd = PixelFormatRequest();

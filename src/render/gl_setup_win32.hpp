@@ -18,7 +18,4 @@ void SetupPixelFormat(HDC dc);
 // A grey-ramp palette for formats that need one. Offered; nothing calls it.
 void SetupPalette(HDC dc);
 
-// The request SetupPixelFormat makes, for tests.
-PIXELFORMATDESCRIPTOR PixelFormatRequest();
-
 }  // namespace GLinicializace

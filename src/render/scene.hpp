@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "render/gl.hpp"
-#include "viewer/view_state.hpp"
+#include "render/view_state.hpp"
 
 namespace pano {
 

@@ -1,9 +1,10 @@
 #include "render/texture.hpp"
 
 #include <cstdint>
-#include <cstdio>
-#include <filesystem>
-#include <system_error>
+
+#include "support/pass_over.hpp"
+#include "support/startup_times.hpp"
+#include "support/temporary_files.hpp"
 
 namespace pano {
 namespace {
@@ -57,32 +58,39 @@ bool LoadGLTextures(const TextureSources& sources, std::vector<GLuint>& TextureN
 
 // The picture goes to the disk as a BMP and comes back as raw rows. Each
 // step passes over its own failure: an earlier file or folder that is not
-// there, a drive that cannot be written, a file that cannot be read.
+// there, a drive that cannot be written, a file that cannot be read, memory
+// that cannot be had.
 bool LoadGLTextures(const TextureSources& sources, std::vector<GLuint>& TextureNames,
                     GLint maxTextureSize) {
-  namespace fs = std::filesystem;
-  const fs::path folder(sources.folder);
-  const fs::path file(sources.file);
-  std::error_code ignored;
+  PortableTemporaryFiles portable;
+  TemporaryFiles& files = sources.files != nullptr ? *sources.files : portable;
 
-  fs::remove(file, ignored);
-  fs::remove(folder, ignored);  // fails while it holds other files
-  fs::create_directory(folder, ignored);
+  PassOver([&] { files.RemoveFile(sources.file); });
+  PassOver([&] { files.RemoveFolder(sources.folder); });  // fails while it holds other files
+  PassOver([&] { files.MakeFolder(sources.folder); });
 
-  if (ChoosePanorama(maxTextureSize) == PanoramaChoice::kSmall) {
-    if (sources.small) SavePictureAsBmp(sources.small(), sources.file);
-    if (sources.showLowNotice) sources.showLowNotice();
-  } else {
-    if (sources.large) SavePictureAsBmp(sources.large(), sources.file);
-    if (sources.showMediumNotice) sources.showMediumNotice();
-  }
+  const bool small = ChoosePanorama(maxTextureSize) == PanoramaChoice::kSmall;
+  PassOver([&] {
+    const auto& picture = small ? sources.small : sources.large;
+    if (!picture) return;
+    // Written as decoded and released right after, before the read-back.
+    const BitmapImage image = picture();
+    const std::span<const std::uint8_t> parts[] = {image.headers(), image.rows()};
+    files.WriteNewFile(sources.file, parts);
+  });
+  const auto& showNotice = small ? sources.showLowNotice : sources.showMediumNotice;
+  if (showNotice) showNotice();
 
+  // Only the file written above is read: whatever else lies at the path
+  // counts as a file that cannot be read.
   TemporaryBitmap bitmap;
-  if (std::FILE* in = std::fopen(sources.file.c_str(), "rb")) {
-    bitmap = ReadTemporaryBitmap(in, SideLimit(maxTextureSize));
-    std::fclose(in);
-  }
+  PassOver([&] {
+    if (FilePtr in = files.OpenWrittenFile(sources.file)) {
+      bitmap = ReadTemporaryBitmap(in.get(), SideLimit(maxTextureSize));
+    }
+  });
 
+  startup_times::Mark("bitmap write and read");
   TextureNames.assign(2, 0);
   // Without a current context the GL steps fail, as they would in a missing
   // context, and no texture exists.
@@ -91,11 +99,12 @@ bool LoadGLTextures(const TextureSources& sources, std::vector<GLuint>& TextureN
     glBindTexture(GL_TEXTURE_2D, TextureNames[0]);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    UploadTemporaryBitmap(bitmap, maxTextureSize);
+    PassOver([&] { UploadTemporaryBitmap(bitmap, maxTextureSize); });
+    startup_times::Mark("upload");
   }
 
-  fs::remove(file, ignored);
-  fs::remove(folder, ignored);
+  PassOver([&] { files.RemoveFile(sources.file); });
+  PassOver([&] { files.RemoveFolder(sources.folder); });
   return true;
 }
 

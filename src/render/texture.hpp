@@ -7,20 +7,24 @@
 #include <vector>
 
 #include "render/gl.hpp"
+#include "support/bitmap_image.hpp"
 #include "support/bmp.hpp"
 #include "support/picture.hpp"
+#include "support/temporary_files.hpp"
 
 namespace pano {
 
 struct TextureSources {
   // The pictures of Foto_Buyuk (2048 x 2048) and Foto_Kucuk (1024 x 1024),
-  // decoded only when chosen and released once saved: the load then never
-  // holds the decoded picture, the pixels read back and the texture at once.
-  std::function<Picture()> large;
-  std::function<Picture()> small;
+  // as the bitmap file holds them, asked for only when chosen and released
+  // once saved: the load then never holds the decoded picture, the pixels
+  // read back and the texture at once.
+  std::function<BitmapImage()> large;
+  std::function<BitmapImage()> small;
   std::function<void()> showMediumNotice;  // Foto_Orta_Mesaj visible
   std::function<void()> showLowNotice;     // Foto_Dusuk_Mesaj visible
   bool contextReady = true;                // without a current context no GL call is made
+  TemporaryFiles* files = nullptr;         // the platform's file services; null: portable ones
   std::string folder = "C:\\tarmesk";
   std::string file = "C:\\tarmesk\\nelvita.com";
 };

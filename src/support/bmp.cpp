@@ -1,5 +1,6 @@
 #include "support/bmp.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -55,6 +56,44 @@ void SkipBytes(std::FILE* file, std::int64_t count) {
   }
 }
 
+// Bytes from the current position to the end; -1 when the file cannot tell.
+std::int64_t BytesLeft(std::FILE* file) {
+#ifdef _WIN32
+  const std::int64_t at = _ftelli64(file);
+  if (at < 0 || _fseeki64(file, 0, SEEK_END) != 0) return -1;
+  const std::int64_t end = _ftelli64(file);
+  if (_fseeki64(file, at, SEEK_SET) != 0) return -1;
+#else
+  const std::int64_t at = ftello(file);
+  if (at < 0 || fseeko(file, 0, SEEK_END) != 0) return -1;
+  const std::int64_t end = ftello(file);
+  if (fseeko(file, at, SEEK_SET) != 0) return -1;
+#endif
+  return end >= at ? end - at : 0;
+}
+
+// Reads up to `limit` bytes, as many as the file holds.
+std::vector<std::uint8_t> ReadUpTo(std::FILE* file, std::size_t limit) {
+  std::vector<std::uint8_t> out;
+  const std::int64_t left = BytesLeft(file);
+  if (left >= 0) {
+    out.resize(std::min(limit, static_cast<std::size_t>(left)));
+    out.resize(std::fread(out.data(), 1, out.size(), file));
+    return out;
+  }
+  // A stream that cannot seek: a chunk at a time.
+  constexpr std::size_t kChunk = std::size_t{1} << 20;
+  while (out.size() < limit) {
+    const std::size_t at = out.size();
+    const std::size_t want = std::min(kChunk, limit - at);
+    out.resize(at + want);
+    const std::size_t got = std::fread(out.data() + at, 1, want, file);
+    out.resize(at + got);
+    if (got < want) break;
+  }
+  return out;
+}
+
 }  // namespace
 
 std::vector<std::uint8_t> EncodeBmp24(const Picture& picture) {
@@ -97,15 +136,6 @@ std::vector<std::uint8_t> EncodeBmp24(const Picture& picture) {
     out.resize(out.size() + static_cast<std::size_t>(stride) - rowBytes, 0);
   }
   return out;
-}
-
-bool SavePictureAsBmp(const Picture& picture, const std::string& path) {
-  const std::vector<std::uint8_t> bytes = EncodeBmp24(picture);
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (file == nullptr) return false;
-  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-  const bool closed = std::fclose(file) == 0;
-  return written && closed;
 }
 
 TemporaryBitmap ReadTemporaryBitmap(std::FILE* file, std::int32_t maxDimension) {
@@ -159,10 +189,10 @@ TemporaryBitmap ReadTemporaryBitmap(std::FILE* file, std::int32_t maxDimension) 
   if (bytesPerPixel > 0 && pixelCount > INT32_MAX / bytesPerPixel) return bitmap;
   const std::int64_t size = pixelCount * bytesPerPixel;
 
-  // Rows are taken unchanged from straight after the headers and the table;
-  // a file shorter than announced leaves the end of the buffer zero.
-  bitmap.pixels.assign(static_cast<std::size_t>(size), 0);
-  ReadBlock(file, bitmap.pixels.data(), bitmap.pixels.size());
+  // Rows are taken unchanged from straight after the headers and the table.
+  // The buffer holds no more than the file does: a short file with a large
+  // header would otherwise cost gigabytes of zeros that no upload takes.
+  bitmap.pixels = ReadUpTo(file, static_cast<std::size_t>(size));
   return bitmap;
 }
 

@@ -4,7 +4,6 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <string>
 #include <vector>
 
 #include "support/picture.hpp"
@@ -36,20 +35,18 @@ struct BitmapInfoHeader {  // 40 bytes
 // The whole file: 14 + 40 header bytes, then rows bottom first, BGR, padded to 4.
 std::vector<std::uint8_t> EncodeBmp24(const Picture& picture);
 
-// Writes EncodeBmp24 to a path; false when the file cannot be written.
-bool SavePictureAsBmp(const Picture& picture, const std::string& path);
-
 // What the texture loader reads back. Whatever cannot be read stays zero.
 struct TemporaryBitmap {
   BitmapFileHeader file;
   BitmapInfoHeader info;
-  std::vector<std::uint8_t> pixels;  // the pixel buffer, zero-filled, then read
+  std::vector<std::uint8_t> pixels;  // the pixel buffer, as far as the file holds it
 };
 
 // Reads the headers field by field, skips a colour table below 24 bits, and
-// reads a pixel buffer of width x height x bytes-per-pixel. Sizes that are
-// negative, overflow 32 bits or exceed maxDimension per side, and bit counts
-// above 32, give an empty buffer.
+// reads a pixel buffer of width x height x bytes-per-pixel, or of what the
+// file still holds when that is less. Sizes that are negative, overflow 32
+// bits or exceed maxDimension per side, and bit counts above 32, give an
+// empty buffer.
 TemporaryBitmap ReadTemporaryBitmap(std::FILE* file, std::int32_t maxDimension);
 
 }  // namespace pano

@@ -22,6 +22,12 @@ std::optional<std::int32_t> ToInt32(double value) {
   return static_cast<std::int32_t>(r);
 }
 
+std::int32_t ToInt32Checked(double value) {
+  const std::optional<std::int32_t> rounded = ToInt32(value);
+  if (!rounded) throw std::overflow_error("Overflow");
+  return *rounded;
+}
+
 std::optional<std::int16_t> ToInt16(double value) {
   if (std::isnan(value)) return std::nullopt;
   const double r = RoundHalfEven(value);

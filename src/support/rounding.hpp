@@ -12,6 +12,11 @@ double RoundHalfEven(double value);
 // Rounded to a signed 32-bit integer; empty on overflow or NaN.
 std::optional<std::int32_t> ToInt32(double value);
 
+// Rounded to a signed 32-bit integer as storing a number in an integer
+// variable does: throws std::overflow_error, like the run time's overflow,
+// on overflow or NaN.
+std::int32_t ToInt32Checked(double value);
+
 // Rounded to a signed 16-bit integer; empty on overflow or NaN.
 std::optional<std::int16_t> ToInt16(double value);
 

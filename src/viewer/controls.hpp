@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "viewer/view_state.hpp"
+#include "render/view_state.hpp"
 #include "viewer/viewer_shell.hpp"
 
 namespace pano {

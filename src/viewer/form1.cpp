@@ -2,20 +2,25 @@
 
 #include <exception>
 #include <filesystem>
+#include <new>
+#include <span>
+#include <system_error>
 
 #include "forms/app.hpp"
+#include "forms/file_services.hpp"
 #include "forms/win32_util.hpp"
 #include "render/gl_setup_win32.hpp"
+#include "render/initial_state.hpp"
 #include "render/texture.hpp"
+#include "support/product_strings.hpp"
+#include "support/run_time_error.hpp"
+#include "support/startup_times.hpp"
 #include "viewer/controls.hpp"
 #include "viewer/cursor.hpp"
 #include "viewer/wheel_hook.hpp"
 
 namespace pano {
 namespace {
-
-// The maker's contact number, shown when the OpenGL set-up fails.
-constexpr wchar_t kContactTelephone[] = L"+90 212 555 01 23";
 
 forms::Form::Options ViewerOptions() {
   forms::Form::Options o;
@@ -32,8 +37,6 @@ forms::Form::Options ViewerOptions() {
   return o;
 }
 
-Picture EmbeddedPicture(const wchar_t* name) { return DecodeJpeg(forms::ResourceBytes(name)); }
-
 }  // namespace
 
 Form1& Form1::Instance() {
@@ -44,6 +47,7 @@ Form1& Form1::Instance() {
 Form1::Form1() : forms::Form(ViewerOptions()), scene_(view, *this) {}
 
 void Form1::CreateControls() {
+  startup_times::Mark("form window made");
   const COLORREF window = GetSysColor(COLOR_WINDOW);
   forms::PictureBox::Options surface;
   surface.border = false;
@@ -63,13 +67,16 @@ void Form1::CreateControls() {
        {&Foto_Orta_Mesaj, &Foto_Dusuk_Mesaj, &Foto_Kucuk, &Foto_Buyuk, &Picture2}) {
     box->Create(Picture1.hwnd(), hidden);
   }
-  Picture2.SetPicture(EmbeddedPicture(L"HELP_PICTURE"));
-  Foto_Orta_Mesaj.SetPicture(EmbeddedPicture(L"NOTICE_MEDIUM"));
-  Foto_Dusuk_Mesaj.SetPicture(EmbeddedPicture(L"NOTICE_LOW"));
-  // The panorama boxes are never shown: they keep their JPEG and decode it
-  // when the texture loader asks, so 15 MB of pixels are not held for the run.
+  // Every box keeps its JPEG and decodes it when first painted: the help
+  // picture and the notice that is not chosen cost nothing at start. The
+  // panorama boxes are never shown; the texture loader decodes their picture
+  // when it asks, so 15 MB of pixels are not held for the run.
+  Picture2.SetPictureData(forms::ResourceBytes(L"HELP_PICTURE"));
+  Foto_Orta_Mesaj.SetPictureData(forms::ResourceBytes(L"NOTICE_MEDIUM"));
+  Foto_Dusuk_Mesaj.SetPictureData(forms::ResourceBytes(L"NOTICE_LOW"));
   Foto_Kucuk.SetPictureData(forms::ResourceBytes(L"PANORAMA_1024"));
   Foto_Buyuk.SetPictureData(forms::ResourceBytes(L"PANORAMA_2048"));
+  startup_times::Mark("picture boxes");
 
   // Label1 lies on the form's own surface, under Picture1: never seen.
   static HFONT labelFont = forms::MakeFont(L"MS Sans Serif", 8.25, false, false, 162);
@@ -82,18 +89,22 @@ void Form1::CreateControls() {
       OnPictureMouseMove(Fare::CursorPoint.x, Fare::CursorPoint.y, view, *this);
     };
   }
-  Picture1.onPaint = [this] { scene_.RedrawScene(); };
+  Picture1.onPaint = [this] {
+    startup_times::Mark("until paint");
+    scene_.RedrawScene();
+  };
 
-  Timer1 = &AddTimer(1, [this] { OnTourTimer(view, *this); });
+  Timer1 = &AddTimer(1, [this] {
+    startup_times::Mark("first tick");
+    startup_times::FinishAndWrite();
+    OnTourTimer(view, *this);
+  });
   Timer2 = &AddTimer(5000, [this] { OnNoticeTimer(); });
 }
 
 void Form1::OnViewerLoad() {
   SetOuterSize(0, 0);
-  view.EyeX = 0.0f;
-  view.EyeY = 0.0f;
-  view.EyeZ = 18.0f;
-  view.FieldOfView = 100;
+  SetInitialCamera(view);
   opengl_ayarlar1();
   GLinicializace::SetWheelHandler([this](const std::int32_t& wParam) { scroll_move(wParam); });
   GLinicializace::HookMouseWheel(Picture1.hwnd());
@@ -101,27 +112,42 @@ void Form1::OnViewerLoad() {
   ShowCursor(FALSE);
   MoveTwips(0.0f, 0.0f, forms::Application::ScreenWidthTwips(),
             forms::Application::ScreenHeightTwips());
+  startup_times::Mark("rest of load");
+}
+
+void Form1::StartPanoramaDecode() {
+  if (largePanorama_.valid()) return;
+  const std::span<const std::uint8_t> jpeg = forms::ResourceBytes(L"PANORAMA_2048");
+  try {
+    largePanorama_ = std::async(std::launch::async, [jpeg] {
+      const auto begin = startup_times::Clock::now();
+      BitmapImage image;
+      // Out of memory gives no picture, as a failed decode does.
+      try {
+        image = BitmapImage::DecodeJpeg(jpeg);
+      } catch (const std::bad_alloc&) {
+      }
+      startup_times::Program().Alongside("panorama decode, on its own thread", begin,
+                                         startup_times::Clock::now());
+      return image;
+    });
+  } catch (const std::system_error&) {
+    // No thread to be had: the loader decodes when it asks.
+  }
 }
 
 void Form1::opengl_ayarlar1() {
   try {
-    if (view.ViewScale == 0.0f) view.ViewScale = 0.6f;
-    view.RotationX = 0.0f;
-    view.RotationY = 0.0f;
-    view.RotationZ = 0.0f;
+    SetInitialOrientation(view);
     GLinicializace::SetupPixelFormat(GetDC(Picture1.hwnd()));
+    startup_times::Mark("pixel format");
     HGLRC context = wglCreateContext(GetDC(Picture1.hwnd()));
     const BOOL current = context ? wglMakeCurrent(GetDC(Picture1.hwnd()), context) : FALSE;
+    startup_times::Mark("context");
     // Without a current context no GL call may run; the viewer still starts.
     contextReady_ = context != nullptr && current;
     if (!contextReady_) forms::TraceLastError("wglCreateContext/wglMakeCurrent");
-    if (contextReady_) {
-      glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-      glClearDepth(1.0);
-      glShadeModel(GL_FLAT);
-      glEnable(GL_DEPTH_TEST);
-      glEnable(GL_TEXTURE_2D);
-    }
+    if (contextReady_) SetInitialGlState();
   } catch (const std::exception&) {
     forms::Application::MsgBox(std::wstring(L"Hata Oluştu - ") + kContactTelephone +
                                    L" Telefona bildire bildirebilirsiniz?",
@@ -133,11 +159,27 @@ void Form1::opengl_ayarlar1() {
 
 bool Form1::LoadGLTextures() {
   TextureSources sources;
-  sources.large = [this] { return Foto_Buyuk.DecodedPicture(); };
-  sources.small = [this] { return Foto_Kucuk.DecodedPicture(); };
+  sources.large = [this] {
+    startup_times::Mark("folder steps");
+    if (largePanorama_.valid()) {
+      BitmapImage image = largePanorama_.get();
+      startup_times::Mark("waiting for the panorama decode");
+      return image;
+    }
+    BitmapImage image(Foto_Buyuk.DecodedPicture());
+    startup_times::Mark("panorama decode");
+    return image;
+  };
+  sources.small = [this] {
+    // The large picture decoded in vain: let it go before the small one.
+    if (largePanorama_.valid()) largePanorama_ = {};
+    return BitmapImage(Foto_Kucuk.DecodedPicture());
+  };
   sources.showMediumNotice = [this] { Foto_Orta_Mesaj.SetVisible(true); };
   sources.showLowNotice = [this] { Foto_Dusuk_Mesaj.SetVisible(true); };
   sources.contextReady = contextReady_;
+  forms::FileServices files;
+  sources.files = &files;
   return pano::LoadGLTextures(sources, TextureNames);
 }
 
@@ -148,9 +190,22 @@ void Form1::AfterShow() {
   }
 }
 
+// The drawing surface lies at 0, 0 and Resize stretches it over the whole
+// form before anything is drawn: the form's own surface is never seen, and
+// the first paint of the shown form comes before that Resize.
+RECT Form1::CoveredClientArea() const {
+  RECT client{};
+  if (Picture1.hwnd()) GetClientRect(hwnd(), &client);
+  return client;
+}
+
 void Form1::OnViewerResize() {
+  startup_times::Mark("until resize");
   const double w = ScaleWidth(), h = ScaleHeight();
   Picture1.Move(0.0, 0.0, w, h);
+  // The surface shows with its form before the scene is drawn on it, not
+  // after: what Resize draws is then seen at once.
+  Picture1.SyncWithContainer();
   // The view set-up divides by the height and needs the context.
   if (contextReady_ && Picture1.InnerHeight() > 0.0) {
     scene_.otoc();
@@ -201,12 +256,18 @@ void Form1::MoveCursor(std::int32_t x, std::int32_t y) { SetCursorPos(x, y); }
 
 void Form1::UpdateCursorPoint() { Fare::UpdateCursorPoint(); }
 
-void Form1::SwapSurfaceBuffers() { SwapBuffers(GetDC(Picture1.hwnd())); }
+void Form1::SwapSurfaceBuffers() {
+  startup_times::Mark("draw");
+  SwapBuffers(GetDC(Picture1.hwnd()));
+  startup_times::Mark("swap");
+}
 
 void Form1::ekran_koruyucu_yap() {
   char buffer[145] = {};
-  const UINT n = GetSystemDirectoryA(buffer, sizeof buffer);
-  const std::string system(buffer, n < sizeof buffer ? n : 0);
+  const UINT n = SystemDirectory(buffer, sizeof buffer);
+  // A name that does not fit leaves the buffer empty: no folder to copy into.
+  if (n == 0 || n >= sizeof buffer) throw RunTimeError(76, "Path not found");
+  const std::string system(buffer, n);
   wchar_t path[MAX_PATH] = {};
   GetModuleFileNameW(nullptr, path, MAX_PATH);
   const std::filesystem::path program(path);
@@ -214,7 +275,12 @@ void Form1::ekran_koruyucu_yap() {
   const std::filesystem::path target =
       std::filesystem::path(system) / (program.stem().wstring() + L".scr");
   // A failing copy is the caller's to handle, as any run-time error.
-  std::filesystem::copy_file(source, target, std::filesystem::copy_options::overwrite_existing);
+  std::error_code failed;
+  std::filesystem::copy_file(source, target, std::filesystem::copy_options::overwrite_existing,
+                             failed);
+  if (!failed) return;
+  if (!std::filesystem::exists(source)) throw RunTimeError(53, "File not found");
+  throw RunTimeError(75, "Path/File access error");
 }
 
 }  // namespace pano

@@ -5,18 +5,17 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <future>
 #include <vector>
 
 #include "forms/form.hpp"
 #include "forms/picture_box.hpp"
 #include "render/scene.hpp"
-#include "viewer/view_state.hpp"
+#include "render/view_state.hpp"
+#include "support/bitmap_image.hpp"
 #include "viewer/viewer_shell.hpp"
 
 namespace pano {
-
-// The window caption every form of the program bears.
-inline constexpr wchar_t kViewerCaption[] = L"Orvento Panoramik Ekran Koruyucusu";
 
 class Form1 final : public forms::Form, public ViewerShell, public DrawingSurface {
  public:
@@ -35,12 +34,19 @@ class Form1 final : public forms::Form, public ViewerShell, public DrawingSurfac
   forms::Timer* Timer1 = nullptr;      // the tour, 1 ms
   forms::Timer* Timer2 = nullptr;      // the notice, 5000 ms
 
+  // Starts decoding the large panorama on a thread of its own, so that it is
+  // ready when the texture loader saves it. Main calls it once it knows the
+  // viewer will show; the large picture is the choice unless the driver's
+  // maximum texture size is exactly 1024, which only the context can tell.
+  void StartPanoramaDecode();
+
   void opengl_ayarlar1();
   bool LoadGLTextures();
   void key_isle(std::int16_t& KeyCode);
   void scroll_move(const std::int32_t& wParam);
   void ekran_koruyucu_yap();
-  Scene& scene() { return scene_; }
+  // Where ekran_koruyucu_yap asks for the system folder; tests put in others.
+  static inline UINT(WINAPI* SystemDirectory)(LPSTR, UINT) = GetSystemDirectoryA;
   bool ContextReady() const override { return contextReady_; }
 
   // ViewerShell
@@ -75,6 +81,7 @@ class Form1 final : public forms::Form, public ViewerShell, public DrawingSurfac
   void OnUnload(std::int16_t& cancel) override { OnViewerUnload(cancel); }
   void OnTerminate() override { OnViewerTerminate(); }
   void AfterShow() override;
+  RECT CoveredClientArea() const override;
 
   void OnViewerLoad();
   void OnViewerResize();
@@ -86,6 +93,7 @@ class Form1 final : public forms::Form, public ViewerShell, public DrawingSurfac
 
   Scene scene_;
   bool contextReady_ = false;
+  std::future<BitmapImage> largePanorama_;
 };
 
 }  // namespace pano

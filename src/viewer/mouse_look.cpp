@@ -1,7 +1,6 @@
 #include <cstdint>
-#include <optional>
-#include <stdexcept>
 
+#include "support/pass_over.hpp"
 #include "support/rounding.hpp"
 #include "viewer/controls.hpp"
 
@@ -11,18 +10,11 @@ namespace {
 constexpr double kPixelsPerDegree = 8.0;
 constexpr double kEdgeMargin = 5.0;  // pixels
 
-// Storing a double in a 32-bit integer rounds halves to even and fails when out of range.
-std::int32_t ToInt32OrThrow(double value) {
-  const std::optional<std::int32_t> rounded = ToInt32(value);
-  if (!rounded) throw std::overflow_error("Overflow");
-  return *rounded;
-}
-
 // Puts the hidden cursor, and the point the caller bound, at the centre of the form.
 void Recentre(std::int32_t& X, std::int32_t& Y, ViewerShell& shell) {
-  shell.MoveCursor(ToInt32OrThrow(shell.InnerWidth() / 2), ToInt32OrThrow(shell.InnerHeight() / 2));
-  X = ToInt32OrThrow(shell.InnerWidth() / 2);
-  Y = ToInt32OrThrow(shell.InnerHeight() / 2);
+  shell.MoveCursor(ToInt32Checked(shell.InnerWidth() / 2), ToInt32Checked(shell.InnerHeight() / 2));
+  X = ToInt32Checked(shell.InnerWidth() / 2);
+  Y = ToInt32Checked(shell.InnerHeight() / 2);
 }
 
 }  // namespace
@@ -55,10 +47,7 @@ void opengl_hareket(std::int32_t& X, std::int32_t& Y, ViewState& view, ViewerShe
 void OnPictureMouseMove(std::int32_t& cursorX, std::int32_t& cursorY, ViewState& view,
                         ViewerShell& shell) {
   // A failing step is passed over; the tour starts over all the same.
-  try {
-    opengl_hareket(cursorX, cursorY, view, shell);
-  } catch (...) {
-  }
+  PassOver([&] { opengl_hareket(cursorX, cursorY, view, shell); });
   view.TourTick = 0;
 }
 

@@ -1,6 +1,4 @@
 #include <cstdint>
-#include <optional>
-#include <stdexcept>
 
 #include "support/rounding.hpp"
 #include "viewer/controls.hpp"
@@ -28,13 +26,6 @@ constexpr TurnRow kTurnRows[] = {
 constexpr std::int32_t kCycleEnd = 3500;
 constexpr std::int32_t kCycleRestart = 300;
 
-// The field of view takes the rounded value, as storing a double in an integer does.
-std::int32_t RoundToFieldOfView(double value) {
-  const std::optional<std::int32_t> rounded = ToInt32(value);
-  if (!rounded) throw std::overflow_error("Overflow");
-  return *rounded;
-}
-
 }  // namespace
 
 void OnTourTimer(ViewState& view, ViewerShell& shell) {
@@ -52,12 +43,12 @@ void OnTourTimer(ViewState& view, ViewerShell& shell) {
 
   // Each row is tested on its own, so a shared bound runs two rows with two redraws.
   if (p >= 250 && p <= 275) {
-    view.FieldOfView = RoundToFieldOfView(static_cast<double>(view.FieldOfView) + 0.6);
+    view.FieldOfView = ToInt32Checked(static_cast<double>(view.FieldOfView) + 0.6);
     if (view.FieldOfView > 120) view.FieldOfView = 120;
     shell.FullRedraw();
   }
   if (p >= 275 && p <= 300) {
-    view.FieldOfView = RoundToFieldOfView(static_cast<double>(view.FieldOfView) - 0.6);
+    view.FieldOfView = ToInt32Checked(static_cast<double>(view.FieldOfView) - 0.6);
     if (view.FieldOfView < 60) view.FieldOfView = 60;
     shell.FullRedraw();
   }

@@ -1,6 +1,6 @@
 #include "viewer/wheel_hook.hpp"
 
-#include <exception>
+#include "support/pass_over.hpp"
 
 namespace GLinicializace {
 namespace {
@@ -35,12 +35,11 @@ void UnhookMouseWheel(const HWND& hwnd) {
 LRESULT CALLBACK WheelWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   if (msg == WM_MOUSEWHEEL && WheelHandler()) {
     // A failing zoom must not keep the message from its window.
-    try {
+    pano::PassOver([wParam] {
       const std::int32_t signedWParam =
           static_cast<std::int32_t>(static_cast<std::uint32_t>(wParam));
       WheelHandler()(signedWParam);
-    } catch (const std::exception&) {
-    }
+    });
   }
   if (PrevWheelProc == 0) return 0;
   return CallWindowProcA(reinterpret_cast<WNDPROC>(PrevWheelProc), hwnd, msg, wParam, lParam);

@@ -89,10 +89,13 @@ def saver_path_windows():
 
 
 class Saver:
-    """The saver as a process started through Wine."""
+    """The saver as a process started through Wine, on the test's X display
+    or on the one given."""
 
-    def __init__(self, *switches):
+    def __init__(self, *switches, display=None):
+        self.display = display
         self.proc = subprocess.Popen([args().wine, args().exe, *switches],
+                                     env=on_display(display),
                                      stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
     def wait_exit(self, timeout):
@@ -116,7 +119,7 @@ class Saver:
     def __exit__(self, *exc):
         self.kill()
         # Give Wine a moment so the next test starts with an empty screen.
-        wait_for(lambda: not xwindows(CAPTION), 5)
+        wait_for(lambda: not xwindows(CAPTION, self.display), 5)
 
 
 def wait_for(condition, timeout, interval=0.2):
@@ -129,14 +132,47 @@ def wait_for(condition, timeout, interval=0.2):
     return condition()
 
 
-def xwindows(name):
-    out = subprocess.run(["xdotool", "search", "--name", "^" + re.escape(name) + "$"],
-                         capture_output=True, text=True)
+def on_display(display):
+    """The environment for a program on the given X display (None: the test's)."""
+    return dict(os.environ, DISPLAY=display) if display else None
+
+
+def xwindows(name, display=None, visible=False):
+    shown = ["--onlyvisible"] if visible else []
+    out = subprocess.run(["xdotool", "search", *shown, "--name", "^" + re.escape(name) + "$"],
+                         capture_output=True, text=True, env=on_display(display))
     return [w for w in out.stdout.split() if w]
 
 
-def key(*keys):
-    subprocess.run(["xdotool", "key", *keys], check=True)
+def key(*keys, display=None):
+    subprocess.run(["xdotool", "key", *keys], check=True, env=on_display(display))
+
+
+class Display:
+    """An X display of the test's own, with the given Xvfb options."""
+
+    def __init__(self, *options):
+        for n in range(200, 300):
+            if os.path.exists(f"/tmp/.X{n}-lock") or os.path.exists(f"/tmp/.X11-unix/X{n}"):
+                continue
+            self.name = f":{n}"
+            self.proc = subprocess.Popen(
+                ["Xvfb", self.name, "-screen", "0", "1024x768x24", "-nolisten", "tcp", *options],
+                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            # Another program may have taken the number first: then Xvfb ends.
+            if wait_for(lambda: self.proc.poll() is not None or
+                        os.path.exists(f"/tmp/.X11-unix/X{n}"), 10, 0.05) and \
+                    self.proc.poll() is None:
+                return
+            self.proc.wait()
+        raise AssertionError("no free X display")
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        self.proc.terminate()
+        self.proc.wait()
 
 
 class Screen:
@@ -262,3 +298,30 @@ def decode_asset(name):
     data = subprocess.run(["convert", path, "-depth", "8", "rgb:-"], capture_output=True,
                           check=True).stdout
     return int(size[0]), int(size[1]), data
+
+
+
+def assert_ends_by_its_own_way_out(test, saver, key_name):
+    """Ends the running viewer with a key and checks that it took its own way
+    out (put back what it changed, then end the program at once): every one
+    of its windows stayed until the program ended, and the cursor shows
+    again. A close request that destroyed the drawing surface instead, and
+    left the end to the active-window watch, takes windows away first."""
+    test.assertIn("showing=0", probe("cursor"))
+    with Background("probe.exe", "exit-watch", "20000") as watch:
+        test.assertIn("found=1", watch.line("watching", 60) or "", "probe.exe found no viewer")
+        key(key_name)
+        end = fields(watch.line("exit", 40) or "")
+    test.assertTrue(saver.wait_exit(10), f"{key_name} did not end the viewer")
+    test.assertEqual(end.get("gone"), "1", f"{key_name} did not end the viewer: {end}")
+    test.assertEqual(end.get("fewest"), end.get("windows"),
+                     f"{key_name} took the viewer's windows away before its end: {end}")
+    test.assertEqual(viewer_windows(), [])
+    test.assertIn("showing=1", probe("cursor"))
+
+
+def shows_a_photograph(shot, x0=0, y0=0, x1=1024, y1=300):
+    """True when the area holds many colours, as a photograph does; an empty
+    surface, white, black or any one colour, does not."""
+    colours = {shot.pixel(x, y) for y in range(y0, y1, 12) for x in range(x0, x1, 12)}
+    return len(colours) > 100

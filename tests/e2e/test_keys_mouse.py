@@ -6,8 +6,8 @@ import subprocess
 import time
 import unittest
 
-from saver import (CAPTION, HoldTour, Saver, Screen, decode_asset, key, main, probe, slower,
-                   viewer_windows, wait_for, xwindows)
+from saver import (CAPTION, HoldTour, Saver, Screen, assert_ends_by_its_own_way_out,
+                   decode_asset, key, main, slower, wait_for, xwindows)
 
 W, H = 1024, 768
 
@@ -158,13 +158,6 @@ def pointer():
 
 
 class KeysAndMouse(unittest.TestCase):
-    def assert_ends_with_cursor_shown(self, saver, key_name):
-        self.assertIn("showing=0", probe("cursor"))
-        key(key_name)
-        self.assertTrue(saver.wait_exit(10), f"{key_name} did not end the viewer")
-        self.assertEqual(viewer_windows(), [])
-        self.assertIn("showing=1", probe("cursor"))
-
     def test_arrows_turn_and_page_keys_zoom_as_the_camera_says(self):
         # key, presses, the view field it moves, its value afterwards, tolerance
         cases = [
@@ -187,7 +180,7 @@ class KeysAndMouse(unittest.TestCase):
                         found = best_fit(shot, after, view, field, expected, 3.0, 0.5)
                         self.assertAlmostEqual(found, expected, delta=tolerance)
                         view, shot = view.but(**{field: expected}), after
-            self.assert_ends_with_cursor_shown(saver, "F10")
+            assert_ends_by_its_own_way_out(self, saver, "F10")
 
     def test_help_picture_f1_f9_and_escape_twice(self):
         width, height, help_rgb = decode_asset("help.jpg")
@@ -240,7 +233,7 @@ class KeysAndMouse(unittest.TestCase):
                 self.assertIsNotNone(wait_for(help_shown, 5),
                                      "Escape did not show the help picture")
                 self.assertTrue(saver.running())
-            self.assert_ends_with_cursor_shown(saver, "Escape")
+            assert_ends_by_its_own_way_out(self, saver, "Escape")
 
     def test_wheel_zooms_and_mouse_turns(self):
         with Saver("/s") as saver:
@@ -291,7 +284,7 @@ class KeysAndMouse(unittest.TestCase):
                 self.assertTrue(wait_for(lambda: pointer() == (W // 2, H // 2), 5),
                                 f"the cursor stayed at {pointer()}")
                 self.assertTrue(saver.running())
-            self.assert_ends_with_cursor_shown(saver, "F10")
+            assert_ends_by_its_own_way_out(self, saver, "F10")
 
 
 if __name__ == "__main__":

@@ -6,8 +6,8 @@ import os
 import time
 import unittest
 
-from saver import (HoldTour, Saver, Screen, args, decode_asset, key, main, wait_for,
-                   wine)
+from saver import (CAPTION, HoldTour, Saver, Screen, args, decode_asset, key, main,
+                   wait_for, wine, xwindows)
 
 W, H = 1024, 768
 
@@ -81,7 +81,10 @@ class Panorama(unittest.TestCase):
 
     def test_notice_then_the_panorama_where_the_camera_puts_it(self):
         with Saver("/s") as saver, HoldTour():
-            start = time.monotonic()
+            # The notice timer starts as the form loads, when its window is
+            # made (hidden; it shows once the texture has loaded).
+            self.assertTrue(wait_for(lambda: xwindows(CAPTION), 20, 0.02), "no viewer window")
+            loaded = time.monotonic()
             # Wait for the first frame with the photograph.
             shot = wait_for(lambda: (lambda s: s if projection_error(
                 s, self.panorama, POINTS) < 12 else None)(Screen()), 20)
@@ -93,11 +96,17 @@ class Panorama(unittest.TestCase):
             self.assertLess(self.notice_error(shot), 12, "the medium notice is not at the centre")
             shot.save_png(os.path.join(args().bin, "e2e-panorama.png"))
 
-            # The notice goes after five seconds; the panorama stays.
-            gone = wait_for(lambda: (lambda s: s if self.notice_error(s) > 40 else None)(
-                Screen()), 12)
-            self.assertIsNotNone(gone, "the notice stayed")
-            self.assertGreater(time.monotonic() - start, 2.0)
+            # The notice goes five seconds after the load; the panorama stays.
+            def notice_gone():
+                taken = time.monotonic()
+                shot = Screen()
+                return (shot, taken) if self.notice_error(shot) > 40 else None
+            found = wait_for(notice_gone, 12, interval=0.05)
+            self.assertIsNotNone(found, "the notice stayed")
+            gone, taken = found
+            # About five seconds, with some slack for finding the window.
+            self.assertGreater(taken - loaded, 4.7, "the notice went too early")
+            self.assertLess(taken - loaded, 6.0, "the notice stayed too long")
             self.assertLess(projection_error(gone, self.panorama, POINTS), 12)
             self.assertTrue(saver.running())
         key("F10")

@@ -2,8 +2,9 @@
 
 import unittest
 
-from saver import (APP_TITLE, CAPTION, Saver, Screen, key, main, run_exact,
-                   saver_path_windows, viewer_windows, wait_for, xwindows, probe)
+from saver import (APP_TITLE, CAPTION, Display, Saver, Screen, assert_ends_by_its_own_way_out,
+                   fields, key, main, probe, run_exact, saver_path_windows, shows_a_photograph,
+                   viewer_windows, wait_for, xwindows)
 
 WS_CAPTION = 0x00C00000
 WS_THICKFRAME = 0x00040000
@@ -23,18 +24,25 @@ class StartUp(unittest.TestCase):
         return w
 
     def test_empty_command_line_and_slash_s_open_the_viewer(self):
-        for switches in ([], ["/s", "5"]):
-            with self.subTest(switches=switches), Saver(*switches) as saver:
+        # Alt+F4 reaches the drawing surface, not the form; it must end the
+        # viewer by the form's Unload all the same, as F10 does.
+        for switches, way_out in (([], "F10"), (["/s", "5"], "alt+F4")):
+            with self.subTest(switches=switches, way_out=way_out), Saver(*switches) as saver:
                 self.assert_full_screen_viewer()
-                self.assertIn("showing=0", probe("cursor"))
-                # The drawing surface shows something other than black.
-                shot = wait_for(lambda: (lambda s: s if max(s.mean(0, 0, 1024, 300)) > 40
-                                         else None)(Screen()), 10)
-                self.assertIsNotNone(shot, "the viewer shows nothing")
-                key("F10")
-                self.assertTrue(saver.wait_exit(10), "F10 did not end the viewer")
-                self.assertEqual(viewer_windows(), [])
-                self.assertIn("showing=1", probe("cursor"))
+                self.assertTrue(wait_for(lambda: shows_a_photograph(Screen()), 10),
+                                "the viewer shows no photograph")
+                assert_ends_by_its_own_way_out(self, saver, way_out)
+
+    def test_without_opengl_one_fatal_error_box_that_a_key_answers(self):
+        title = "Fatal Error In " + APP_TITLE
+        with Display("-extension", "GLX") as display:
+            for answer in ["Return", "space", "Escape"]:
+                with self.subTest(key=answer), Saver("/s", display=display.name) as saver:
+                    boxes = wait_for(lambda: xwindows(title, display.name, visible=True), 20)
+                    self.assertEqual(len(boxes), 1, "not exactly one fatal-error box")
+                    key(answer, display=display.name)
+                    self.assertTrue(saver.wait_exit(10), f"{answer} did not answer the box")
+                    self.assertEqual(xwindows(title, display.name), [])
 
     def test_second_full_screen_start_opens_nothing(self):
         with Saver("/S") as first:
@@ -43,6 +51,16 @@ class StartUp(unittest.TestCase):
             self.assertIsNotNone(code, "the second start did not end")
             self.assertEqual(len(viewer_windows()), 1)
             self.assertTrue(first.running())
+
+    def test_simultaneous_starts_leave_one_viewer(self):
+        # The race is narrow: a few rounds make a lost one show.
+        for round in range(3):
+            with self.subTest(round=round):
+                out = probe("starts", "20", "60000", f'"{saver_path_windows()}" /s',
+                            timeout=120)
+                # Every start but one ends at once, as a second start does.
+                self.assertEqual(fields(out), {"started": "20", "running": "1", "windows": "1"})
+                wait_for(lambda: not xwindows(CAPTION), 10)
 
     def test_switches_that_match_nothing_end_at_once(self):
         for tail in ["-s", "/x", " /s", "s", "/"]:

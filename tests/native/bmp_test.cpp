@@ -4,9 +4,13 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "support/bitmap_image.hpp"
 
 namespace pano {
 namespace {
@@ -35,6 +39,15 @@ struct FileCloser {
   void operator()(std::FILE* f) const { std::fclose(f); }
 };
 using File = std::unique_ptr<std::FILE, FileCloser>;
+
+// Writes EncodeBmp24 to a path; false when the file cannot be written.
+bool SavePictureAsBmp(const Picture& picture, const std::string& path) {
+  const Bytes bytes = EncodeBmp24(picture);
+  File file(std::fopen(path.c_str(), "wb"));
+  if (file == nullptr) return false;
+  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file.get()) == bytes.size();
+  return written && std::fclose(file.release()) == 0;
+}
 
 // An anonymous temporary file holding exactly these bytes, read from its start.
 File FileWith(const Bytes& bytes) {
@@ -116,6 +129,52 @@ TEST(TemporaryBitmap, SavedPictureReadsBackByteForByte) {
   EXPECT_FALSE(SavePictureAsBmp(picture, ::testing::TempDir() + "no/such/folder/x.bmp"));
 }
 
+// What SaveBitmapImage writes: the headers, then the rows as they are.
+Bytes FileBytes(const BitmapImage& image) {
+  Bytes b(image.headers().begin(), image.headers().end());
+  b.insert(b.end(), image.rows().begin(), image.rows().end());
+  return b;
+}
+
+// A picture turned into the bitmap's layout gives the very bytes the
+// encoder writes, fill bytes and empty bitmaps included.
+TEST(BitmapImage, FromPictureHoldsWhatTheEncoderWrites) {
+  Picture missing = Pattern(4, 4);
+  missing.bgr.resize(47);
+  Picture negative = Pattern(2, 2);
+  negative.height = -2;
+  struct Case {
+    const char* what;
+    Picture picture;
+  };
+  for (const Case& c : {Case{"rows filled from 9 to 12 bytes", Pattern(3, 2)},
+                        {"rows without fill", Pattern(4, 3)},
+                        {"one pixel", Pattern(1, 1)},
+                        {"odd height", Pattern(5, 7)},
+                        {"no picture", Picture{}},
+                        {"pixels missing", missing},
+                        {"negative height", negative}}) {
+    SCOPED_TRACE(c.what);
+    const BitmapImage image(c.picture);
+    EXPECT_EQ(FileBytes(image), EncodeBmp24(c.picture));
+    EXPECT_EQ(image.empty(), EncodeBmp24(c.picture).size() == 54u);
+  }
+}
+
+TEST(BitmapImage, SaveWritesHeadersAndRowsUnchanged) {
+  const std::string path = ::testing::TempDir() + "pano_bitmap_image.bmp";
+  for (const Picture& picture : {Pattern(6, 5), Pattern(7, 2), Picture{}}) {
+    const BitmapImage image(picture);
+    ASSERT_TRUE(SaveBitmapImage(image, path));
+    std::ifstream in(path, std::ios::binary);
+    const Bytes written((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(written, EncodeBmp24(picture)) << picture.width << 'x' << picture.height;
+  }
+  std::remove(path.c_str());
+  EXPECT_FALSE(
+      SaveBitmapImage(BitmapImage(Pattern(2, 2)), ::testing::TempDir() + "no/such/folder/x.bmp"));
+}
+
 // Builds a file: the two headers, then `tail`.
 Bytes Headers(std::int32_t width, std::int32_t height, std::int16_t bitCount,
               std::int32_t clrUsed = 0) {
@@ -147,15 +206,15 @@ Bytes Join(Bytes a, const Bytes& b) {
   return a;
 }
 
-// Small malformed files: nothing crashes or overflows, whatever cannot be
-// read stays zero, and sizes out of reach give an empty buffer.
+// Small malformed files: nothing crashes or overflows, the buffer ends where
+// the file does, and sizes out of reach give an empty buffer.
 TEST(TemporaryBitmap, MalformedFiles) {
   constexpr std::size_t kPastTheEnd = 1ull << 40;
   struct Case {
     const char* what;
     Bytes file;
     std::int32_t maxDimension;
-    std::size_t size;    // of the pixel buffer
+    std::size_t size;    // of the pixel buffer the headers announce
     std::size_t dataAt;  // where in the file the buffer's bytes start
   };
   const Bytes pixels = Counting(4 * 4 * 4 + 64);
@@ -197,11 +256,40 @@ TEST(TemporaryBitmap, MalformedFiles) {
     File f = FileWith(c.file);
     ASSERT_NE(f, nullptr);
     const TemporaryBitmap bitmap = ReadTemporaryBitmap(f.get(), c.maxDimension);
-    Bytes expected(c.size, 0);
+    // The announced size, cut to what the file holds from where the rows start.
+    Bytes expected;
     for (std::size_t k = 0; k < c.size && c.dataAt + k < c.file.size(); ++k) {
-      expected[k] = c.file[c.dataAt + k];
+      expected.push_back(c.file[c.dataAt + k]);
     }
     EXPECT_EQ(bitmap.pixels, expected);
+  }
+}
+
+// A header that announces far more than the file holds costs no more than
+// the file: 16384 x 16384 at 24 or 32 bits would be 0.8 or 1 GB of zeros.
+TEST(TemporaryBitmap, BufferIsBoundedByWhatTheFileHolds) {
+  struct Case {
+    const char* what;
+    std::int32_t width, height;
+    std::int16_t bits;
+    std::size_t dataBytes;  // after the headers
+  };
+  const Case cases[] = {
+      {"16384 x 16384 x 24 with a little data", 16384, 16384, 24, 100},
+      {"16384 x 16384 x 32 with a little data", 16384, 16384, 32, 100},
+      {"16384 x 16384 x 24 with no data", 16384, 16384, 24, 0},
+      {"16384 x 1 x 24 with one pixel short", 16384, 1, 24, 16384 * 3 - 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Bytes data = Counting(c.dataBytes);
+    File f = FileWith(Join(Headers(c.width, c.height, c.bits), data));
+    ASSERT_NE(f, nullptr);
+    const TemporaryBitmap bitmap = ReadTemporaryBitmap(f.get(), 16384);
+    EXPECT_EQ(bitmap.info.biWidth, c.width);
+    EXPECT_EQ(bitmap.info.biHeight, c.height);
+    EXPECT_EQ(bitmap.pixels, data);
+    EXPECT_LE(bitmap.pixels.capacity(), c.dataBytes + (std::size_t{1} << 20));
   }
 }
 

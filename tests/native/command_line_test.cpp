@@ -1,4 +1,4 @@
-#include "host/command_line.hpp"
+#include "support/command_line.hpp"
 
 #include <gtest/gtest.h>
 

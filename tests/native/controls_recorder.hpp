@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "viewer/view_state.hpp"
+#include "render/view_state.hpp"
 #include "viewer/viewer_shell.hpp"
 
 namespace pano::controls_test {

@@ -12,8 +12,9 @@
 #include <vector>
 
 #include "render/gl.hpp"
+#include "render/initial_state.hpp"
 #include "render/scene.hpp"
-#include "viewer/view_state.hpp"
+#include "render/view_state.hpp"
 
 namespace pano::testing {
 
@@ -49,9 +50,8 @@ inline void PrintTo(const Rgba& c, std::ostream* os) {
 // The view state as the viewer holds it after its load.
 inline ViewState DefaultView() {
   ViewState view;
-  view.ViewScale = 0.6f;
-  view.FieldOfView = 100;
-  view.EyeZ = 18;
+  SetInitialCamera(view);
+  SetInitialOrientation(view);
   return view;
 }
 
@@ -65,12 +65,7 @@ class GlTest : public ::testing::Test {
     ASSERT_NE(context_, nullptr);
     buffer_.assign(static_cast<std::size_t>(kWidth) * kHeight * 4, 0);
     ASSERT_TRUE(OSMesaMakeCurrent(context_, buffer_.data(), GL_UNSIGNED_BYTE, kWidth, kHeight));
-    // What the viewer's GL set-up leaves.
-    glClearColor(0, 0, 0, 1);
-    glClearDepth(1.0);
-    glShadeModel(GL_FLAT);
-    glEnable(GL_DEPTH_TEST);
-    glEnable(GL_TEXTURE_2D);
+    SetInitialGlState();
   }
 
   void TearDown() override {
@@ -113,13 +108,13 @@ class GlTest : public ::testing::Test {
   static double T(const Rgba& c) { return (c.g + 0.5) / 256; }
 
   // Fills colour and depth with values no frame of the scene leaves, then
-  // puts the clear values of the set-up back.
+  // puts the clear values it found back.
   static void Scribble(float depth = 1.0f) {
+    glPushAttrib(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glClearColor(1, 0, 1, 1);
     glClearDepth(depth);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glClearColor(0, 0, 0, 1);
-    glClearDepth(1.0);
+    glPopAttrib();
   }
   static constexpr Rgba kMagenta{255, 0, 255, 255};
   static constexpr Rgba kBlack{0, 0, 0, 255};

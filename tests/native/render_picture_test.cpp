@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "support/bitmap_image.hpp"
 #include "support/bmp.hpp"
 #include "support/picture.hpp"
 
@@ -205,6 +206,62 @@ TEST(EmbeddedPictures, DecodeAtTheirSizes) {
     if (c.bitmapSize != 0) {
       EXPECT_EQ(EncodeBmp24(p).size(), c.bitmapSize);
     }
+  }
+}
+
+// The decoder's output turned in place (or copied, where rows need fill
+// bytes) gives the same file as decoding to a picture and encoding it: the
+// same pixels, byte for byte.
+TEST(BitmapImage, DecodesToTheBytesTheEncoderWrites) {
+  const std::size_t at = FrameSizeOffset(kBaseline);
+  ASSERT_NE(at, 0u);
+  // A frame smaller than the coded blocks is cropped by the decoder.
+  auto sized = [&](std::uint8_t width, std::uint8_t height) {
+    Bytes b = kBaseline;
+    b[at] = 0;
+    b[at + 1] = height;
+    b[at + 2] = 0;
+    b[at + 3] = width;
+    return b;
+  };
+  struct Case {
+    std::string what;
+    Bytes jpeg;
+  };
+  std::vector<Case> cases = {{"baseline", kBaseline},
+                             {"progressive", kProgressive},
+                             {"restart intervals", kRestarts},
+                             {"odd height, rows turned in place", sized(16, 15)},
+                             {"one row", sized(16, 1)},
+                             {"rows with fill bytes", sized(15, 16)},
+                             {"fill bytes and odd height", sized(13, 7)}};
+  for (const char* file : {"panorama_2048.jpg", "panorama_1024.jpg", "notice_medium.jpg",
+                           "notice_low.jpg", "help.jpg"}) {
+    cases.push_back({file, ReadAsset(file)});
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_FALSE(c.jpeg.empty());
+    const Picture picture = DecodeJpeg(c.jpeg);
+    ASSERT_FALSE(picture.empty());
+    const BitmapImage image = BitmapImage::DecodeJpeg(c.jpeg);
+    EXPECT_EQ(image.width(), picture.width);
+    EXPECT_EQ(image.height(), picture.height);
+    Bytes file(image.headers().begin(), image.headers().end());
+    file.insert(file.end(), image.rows().begin(), image.rows().end());
+    EXPECT_TRUE(file == EncodeBmp24(picture));
+  }
+}
+
+TEST(BitmapImage, UnreadableDataGivesAnEmptyBitmap) {
+  const Bytes png = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A, 0, 0, 0, 0x0D};
+  const Bytes cut(kBaseline.begin(), kBaseline.begin() + 20);
+  for (const Bytes& data : {Bytes{}, png, cut}) {
+    const BitmapImage image = BitmapImage::DecodeJpeg(data);
+    EXPECT_TRUE(image.empty());
+    EXPECT_TRUE(image.rows().empty());
+    const Bytes headers(image.headers().begin(), image.headers().end());
+    EXPECT_EQ(headers, EncodeBmp24(Picture{}));
   }
 }
 

@@ -5,7 +5,12 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
+#include <iterator>
+#include <new>
+#include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "render/texture.hpp"
@@ -253,6 +258,145 @@ TEST_F(TextureTest, UnwritableFolderGivesAnEmptyTexture) {
   EXPECT_NE(names_[0], 0u);
   EXPECT_EQ(BoundLevel0().width, 0);
   EXPECT_TRUE(fs::is_regular_file(blocker));
+}
+
+void WriteBytes(const fs::path& path, const Bytes& bytes) {
+  std::FILE* f = std::fopen(path.string().c_str(), "wb");
+  ASSERT_NE(f, nullptr);
+  std::fwrite(bytes.data(), 1, bytes.size(), f);
+  std::fclose(f);
+}
+
+Bytes ReadBytes(const fs::path& path) {
+  Bytes bytes;
+  if (std::FILE* f = std::fopen(path.string().c_str(), "rb")) {
+    for (int c; (c = std::fgetc(f)) != EOF;) bytes.push_back(static_cast<std::uint8_t>(c));
+    std::fclose(f);
+  }
+  return bytes;
+}
+
+// What a person or another program may have left at the temporary paths.
+// None of it is deleted, written or read through: the steps fail, the
+// notice shows and the texture stays empty.
+TEST_F(TextureTest, WhatLiesAtThePathIsNeverHarmedOrShown) {
+  const fs::path folder = sources_.folder;
+  const fs::path file = sources_.file;
+  const fs::path elsewhere = root_ / "elsewhere";
+  const Bytes picture = EncodeBmp24(Gradient(16, 50));
+  struct Case {
+    const char* what;
+    std::function<void()> plant;
+    std::vector<fs::path> survivors;  // compared byte for byte; folders by kind
+  };
+  const Case cases[] = {
+      {"the folder's name is a person's file", [&] { WriteBytes(folder, picture); }, {folder}},
+      {"the file's name is an empty folder", [&] { fs::create_directories(file); }, {file}},
+      {"the folder is a link to another folder",
+       [&] {
+         fs::create_directories(elsewhere);
+         WriteBytes(elsewhere / "nelvita.com", picture);
+         fs::create_directory_symlink(elsewhere, folder);
+       },
+       {folder, elsewhere / "nelvita.com"}},
+      {"the file is a link to a file elsewhere",
+       [&] {
+         fs::create_directories(elsewhere);
+         WriteBytes(elsewhere / "picture.bmp", picture);
+         fs::create_directories(folder);
+         fs::create_symlink(elsewhere / "picture.bmp", file);
+       },
+       {file, elsewhere / "picture.bmp"}},
+      {"the file is a pipe",
+       [&] {
+         fs::create_directories(folder);
+         ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+       },
+       {file}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(folder);
+    fs::remove_all(elsewhere);
+    c.plant();
+    std::vector<std::pair<fs::file_status, Bytes>> before;
+    for (const fs::path& p : c.survivors) {
+      before.emplace_back(fs::symlink_status(p), fs::is_regular_file(p) ? ReadBytes(p) : Bytes{});
+    }
+    notices_.clear();
+    EXPECT_TRUE(LoadGLTextures(sources_, names_, 4096));
+    EXPECT_EQ(notices_, "M");
+    EXPECT_EQ(BoundLevel0().width, 0);
+    for (std::size_t k = 0; k < c.survivors.size(); ++k) {
+      const fs::path& p = c.survivors[k];
+      SCOPED_TRACE(p.string());
+      EXPECT_EQ(fs::symlink_status(p).type(), before[k].first.type());
+      if (fs::is_regular_file(p)) {
+        EXPECT_EQ(ReadBytes(p), before[k].second);
+      }
+    }
+    if (fs::exists(elsewhere)) {
+      // Nothing was written through the link.
+      EXPECT_EQ(std::distance(fs::directory_iterator(elsewhere), fs::directory_iterator()), 1);
+    }
+  }
+}
+
+// Another program renames a picture of its own over the file between the
+// save and the read: the texture is still the picture that was saved.
+TEST_F(TextureTest, PictureSwappedInAfterTheSaveIsNotRead) {
+  const fs::path theirs = root_ / "theirs.bmp";
+  WriteBytes(theirs, EncodeBmp24(Gradient(64, 7)));
+  sources_.showMediumNotice = [&] {
+    std::error_code error;
+    fs::rename(theirs, sources_.file, error);
+    EXPECT_FALSE(error) << error.message();
+  };
+  EXPECT_TRUE(LoadGLTextures(sources_, names_, 4096));
+  ASSERT_EQ(BoundLevel0().width, 64);
+  const Bytes texels = BoundTexels(64, 64);
+  EXPECT_EQ(Bytes(texels.begin(), texels.begin() + 64 * 3), PictureRow(large_, 63));
+}
+
+// The portable services, with the read-back failing for want of memory.
+class ReadBackOutOfMemory final : public TemporaryFiles {
+ public:
+  bool RemoveFile(const std::string& path) override { return files_.RemoveFile(path); }
+  bool RemoveFolder(const std::string& path) override { return files_.RemoveFolder(path); }
+  bool MakeFolder(const std::string& path) override { return files_.MakeFolder(path); }
+  bool WriteNewFile(const std::string& path, ByteParts parts) override {
+    return files_.WriteNewFile(path, parts);
+  }
+  FilePtr OpenWrittenFile(const std::string&) override { throw std::bad_alloc(); }
+
+ private:
+  PortableTemporaryFiles files_;
+};
+
+// A failed allocation while the picture is made or read back is passed over
+// like any other failed step: the notice, an empty texture, no files left.
+TEST_F(TextureTest, FailedAllocationIsPassedOver) {
+  ReadBackOutOfMemory readBackOutOfMemory;
+  struct Case {
+    const char* what;
+    std::function<Picture()> large;
+    TemporaryFiles* files;
+  };
+  const Case cases[] = {
+      {"making the picture", []() -> Picture { throw std::bad_alloc(); }, nullptr},
+      {"reading it back", [this] { return large_; }, &readBackOutOfMemory},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    sources_.large = c.large;
+    sources_.files = c.files;
+    notices_.clear();
+    EXPECT_TRUE(LoadGLTextures(sources_, names_, 4096));
+    EXPECT_EQ(notices_, "M");
+    EXPECT_NE(names_[0], 0u);
+    EXPECT_EQ(BoundLevel0().width, 0);
+    EXPECT_FALSE(fs::exists(sources_.folder));
+  }
 }
 
 // Without a current context the file round trip and the notice still run,

@@ -1,10 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <iterator>
+#include <new>
+#include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "support/number_reading.hpp"
+#include "support/pass_over.hpp"
 #include "support/rounding.hpp"
+#include "support/startup_times.hpp"
 
 namespace pano {
 namespace {
@@ -28,6 +35,34 @@ TEST(ToInt32, RangeAndOverflow) {
   EXPECT_FALSE(ToInt32(INFINITY));
   EXPECT_EQ(ToInt16(32767.0), 32767);
   EXPECT_FALSE(ToInt16(32768.0));
+}
+
+TEST(ToInt32Checked, RoundsHalvesToEvenAndThrowsTheOverflow) {
+  struct Case {
+    double in;
+    std::int32_t out;
+  };
+  for (const Case c : {Case{2147483647.4, 2147483647}, Case{-2147483648.0, -2147483647 - 1},
+                       Case{12.5, 12}, Case{13.5, 14}, Case{-2.5, -2}}) {
+    EXPECT_EQ(ToInt32Checked(c.in), c.out) << c.in;
+  }
+  for (const double in : {2147483647.5, -2147483649.0, std::nan(""), double{INFINITY}}) {
+    EXPECT_THROW(ToInt32Checked(in), std::overflow_error) << in;
+  }
+}
+
+TEST(PassOver, RunsTheStepAndDropsItsRunTimeError) {
+  int ran = 0;
+  PassOver([&] { ++ran; });
+  PassOver([&] {
+    ++ran;
+    throw std::overflow_error("Overflow");
+  });
+  PassOver([&] {
+    ++ran;
+    throw std::bad_alloc();
+  });
+  EXPECT_EQ(ran, 3);
 }
 
 TEST(ReadNumber, ReadsLikeTheRunTime) {
@@ -57,3 +92,44 @@ TEST(ReadNumber, OverflowingInputsDoNotWrap) {
 
 }  // namespace
 }  // namespace pano
+
+namespace pano::startup_times {
+namespace {
+
+TEST(StartupTimes, StepsBetweenMarksWithWorkAlongsideOutsideTheTotal) {
+  using std::chrono::milliseconds;
+  const Clock::time_point t0 = Clock::now();
+  Recorder r;
+  r.Mark("before the start", t0);
+  r.Start(12.5, "process start to Main", t0);
+  r.Mark("load", t0 + milliseconds(10));
+  r.Alongside("decode", t0, t0 + milliseconds(30));
+  r.Mark("upload", t0 + milliseconds(40));
+  EXPECT_TRUE(r.Finish());
+  EXPECT_FALSE(r.Finish());
+  r.Mark("after the end", t0 + milliseconds(50));
+
+  struct Expect {
+    const char* name;
+    double ms;
+    bool alongside;
+  };
+  const std::vector<Step> steps = r.Steps();
+  const Expect expected[] = {{"process start to Main", 12.5, false},
+                             {"load", 10, false},
+                             {"decode", 30, true},
+                             {"upload", 30, false}};
+  ASSERT_EQ(steps.size(), std::size(expected));
+  for (std::size_t k = 0; k < steps.size(); ++k) {
+    EXPECT_EQ(steps[k].name, expected[k].name);
+    EXPECT_DOUBLE_EQ(steps[k].ms, expected[k].ms) << steps[k].name;
+    EXPECT_EQ(steps[k].alongside, expected[k].alongside) << steps[k].name;
+  }
+  const std::string table = r.Table();
+  EXPECT_NE(table.find("| load | 10.0 | 19 % |"), std::string::npos) << table;
+  EXPECT_NE(table.find("| (decode, alongside) | 30.0 |"), std::string::npos) << table;
+  EXPECT_NE(table.find("| total | 52.5 | 100 % |"), std::string::npos) << table;
+}
+
+}  // namespace
+}  // namespace pano::startup_times

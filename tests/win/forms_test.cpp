@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "forms/app.hpp"
-#include "message_pump.hpp"
 #include "forms/form.hpp"
+#include "message_pump.hpp"
 
 namespace {
 
@@ -103,6 +103,39 @@ TEST(FormsTest, ACancelledUnloadKeepsTheForm) {
   SendMessageW(form.hwnd(), WM_CLOSE, 0, 0);
   EXPECT_FALSE(form.Loaded());
   EXPECT_EQ(Count(log, "A.Terminate"), 1);
+}
+
+// A close request that reaches a picture box, also an overlay surface or a
+// box lying on one, is the form's: it unloads the form.
+TEST(FormsTest, ACloseRequestToABoxUnloadsItsForm) {
+  const struct {
+    const char* box;  // "child", "surface" (an overlay) or "on surface"
+    UINT msg;
+    WPARAM wParam;
+  } cases[] = {
+      {"child", WM_CLOSE, 0},      {"child", WM_SYSCOMMAND, SC_CLOSE},
+      {"surface", WM_CLOSE, 0},    {"surface", WM_SYSCOMMAND, SC_CLOSE},
+      {"on surface", WM_CLOSE, 0}, {"on surface", WM_SYSCOMMAND, SC_CLOSE},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.box << ", message 0x" << std::hex << c.msg);
+    std::vector<std::string> log;
+    RecordingForm form(log, "A");
+    form.Load();  // hidden: Wine takes its time to destroy a shown window
+    forms::PictureBox child, surface, box;
+    child.Create(form.hwnd(), forms::PictureBox::Options{});
+    forms::PictureBox::Options overlay;
+    overlay.overlay = true;
+    surface.Create(form.hwnd(), overlay);
+    box.Create(surface.hwnd(), overlay);
+    const std::string where = c.box;
+    const HWND target = where == "child"     ? child.hwnd()
+                        : where == "surface" ? surface.hwnd()
+                                             : box.hwnd();
+    SendMessageW(target, c.msg, c.wParam, 0);
+    EXPECT_EQ(Count(log, "A.Unload"), 1);
+    EXPECT_FALSE(form.Loaded());
+  }
 }
 
 TEST(FormsTest, TimersRunFromTheLoadAndStopWhenDisabled) {

@@ -17,6 +17,11 @@
 
 namespace {
 
+// A window handle as the host writes it on the command line: its low 32 bits.
+std::int32_t HandleToInt32(HWND hwnd) {
+  return static_cast<std::int32_t>(reinterpret_cast<INT_PTR>(hwnd));
+}
+
 // The screen's pixels of a window's client area, as 0xRRGGBB, top row first.
 std::vector<std::uint32_t> Capture(HWND hwnd, int width, int height) {
   POINT origin{0, 0};
@@ -81,7 +86,7 @@ TEST(PreviewCard, DrawsInTheHostWindowAndGoesBackOnClose) {
   Pump(100);
 
   // What Main does for "/p <host>".
-  EkranKoruYordam::HostWindow = forms::HandleToInt32(host);
+  EkranKoruYordam::HostWindow = HandleToInt32(host);
   EkranKoruYordam::TwipsPerPixelXCached = *pano::ToInt16(forms::Application::TwipsPerPixelX());
   EkranKoruYordam::TwipsPerPixelYCached = *pano::ToInt16(forms::Application::TwipsPerPixelY());
   pano::FrmÖnizleme& form = pano::FrmÖnizleme::Instance();

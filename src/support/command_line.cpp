@@ -1,4 +1,4 @@
-#include "host/command_line.hpp"
+#include "support/command_line.hpp"
 
 #include "support/number_reading.hpp"
 #include "support/rounding.hpp"

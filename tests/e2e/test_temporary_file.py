@@ -1,0 +1,228 @@
+"""What may lie at the temporary bitmap's path, C:\\tarmesk\\nelvita.com,
+when the viewer starts: each row plants it on drive C of the Wine prefix,
+starts the viewer and checks that it ran, what the screen shows, what the
+disk holds afterwards and how much memory the start took at its peak."""
+
+import os
+import shutil
+import stat
+import struct
+import sys
+import unittest
+
+from saver import (Background, Saver, Screen, args, decode_asset, main, viewer_windows,
+                   wait_for)
+
+MB = 1024 * 1024
+# Points away from the notice at the centre of the 1024 x 768 screen.
+POINTS = [(x, y) for y in range(20, 768, 37) for x in range(20, 1024, 41)
+          if not (180 <= x <= 850 and 320 <= y <= 450)]
+MAGENTA = (255, 0, 255)
+GREEN = (0, 255, 0)
+
+
+def drive_c():
+    prefix = os.environ.get("WINEPREFIX") or os.path.join(
+        os.path.dirname(os.path.abspath(args().exe)), "..", "..", "build", "wineprefix")
+    return os.path.join(prefix, "drive_c")
+
+
+def bmp(width, height, colour, bits=24, data=None):
+    """A bottom-up BMP of one colour, or with the given bytes after its headers."""
+    if data is None:
+        row = bytes(reversed(colour)) * width
+        row += b"\0" * (-len(row) % 4)
+        data = row * height
+    header = struct.pack("<2sIHHI", b"BM", 54 + len(data), 0, 0, 54)
+    info = struct.pack("<iiiHHiiiiii", 40, width, height, 1, bits, 0, len(data), 0, 0, 0, 0)
+    return header + info + data
+
+
+def write(path, data):
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "wb") as f:
+        f.write(data)
+
+
+def snapshot(*roots):
+    """Everything under the roots, links not followed: path -> kind and bytes."""
+    found = {}
+
+    def visit(path):
+        mode = os.lstat(path).st_mode
+        if stat.S_ISLNK(mode):
+            found[path] = ("link", os.readlink(path))
+        elif stat.S_ISDIR(mode):
+            found[path] = ("folder", None)
+            for name in os.listdir(path):
+                visit(os.path.join(path, name))
+        elif stat.S_ISREG(mode):
+            with open(path, "rb") as f:
+                found[path] = ("file", f.read())
+        else:
+            found[path] = ("special", stat.S_IFMT(mode))
+
+    for root in roots:
+        if os.path.lexists(root):
+            visit(root)
+    return found
+
+
+def clear(*paths):
+    for path in paths:
+        if os.path.islink(path) or (os.path.lexists(path) and not os.path.isdir(path)):
+            os.remove(path)
+        elif os.path.isdir(path):
+            shutil.rmtree(path)
+
+
+def peak_kb(pid):
+    """The peak resident memory of a process of ours, in kB."""
+    with open(f"/proc/{pid}/status") as f:
+        for line in f:
+            if line.startswith("VmHWM:"):
+                return int(line.split()[1])
+    return None
+
+
+def near(pixel, colour, tolerance=40):
+    return all(abs(a - b) <= tolerance for a, b in zip(pixel, colour))
+
+
+class TemporaryFile(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.notice = decode_asset("notice_medium.jpg")
+
+    def setUp(self):
+        c = drive_c()
+        self.folder = os.path.join(c, "tarmesk")
+        self.file = os.path.join(self.folder, "nelvita.com")
+        self.elsewhere = os.path.join(c, "elsewhere")
+        self.rival = os.path.join(c, "rival")
+        clear(self.folder, self.elsewhere, self.rival)
+        self.addCleanup(clear, self.folder, self.elsewhere, self.rival)
+
+    def start(self):
+        """Starts the viewer and watches the screen until the notice has come
+        and gone; returns the screens seen and the peak memory of the start."""
+        with Saver("/S") as saver:
+            shown = wait_for(lambda: [w for w in viewer_windows() if w["visible"]], 40)
+            self.assertTrue(shown, "the viewer's window never showed")
+            screens = []
+
+            def notice_gone():
+                screens.append(Screen())
+                return any(map(self.notice_showing, screens)) and \
+                    not self.notice_showing(screens[-1])
+
+            self.assertTrue(wait_for(notice_gone, 30, interval=0.5), "no notice came and went")
+            self.assertTrue(saver.running(), "the viewer ended")
+            return screens, peak_kb(saver.proc.pid)
+
+    def notice_showing(self, screen):
+        """The medium-quality notice at the centre, within a box whose border
+        hides the picture's edge."""
+        w, _, data = self.notice
+        err = []
+        for j in range(4, 76, 8):
+            for i in range(4, 604, 16):
+                expected = data[(j * w + i) * 3:(j * w + i) * 3 + 3]
+                got = screen.pixel(207 + 1 + i, 344 + 1 + j)
+                err.append(sum(abs(a - b) for a, b in zip(got, expected)) / 3)
+        return sum(err) / len(err) < 12
+
+    def photograph_shown(self, screen):
+        """The empty texture leaves the sphere one shade; the photograph varies."""
+        values = [sum(screen.pixel(x, y)) / 3 for x, y in POINTS]
+        mean = sum(values) / len(values)
+        return (sum((v - mean) ** 2 for v in values) / len(values)) ** 0.5 > 20
+
+    def test_what_lies_at_the_path(self):
+        c = drive_c()
+        person = b"a person's own notes\r\n" * 50
+        green = bmp(64, 64, GREEN)
+        hostile = bmp(16384, 16384, None, data=bytes(range(256)) * 4)
+        magenta = os.path.join(self.rival, "magenta.bmp")
+
+        def link_folder():
+            write(os.path.join(self.elsewhere, "nelvita.com"), green)
+            os.symlink(self.elsewhere, self.folder)
+
+        def link_file():
+            write(os.path.join(self.elsewhere, "picture.bmp"), green)
+            os.makedirs(self.folder)
+            os.symlink(os.path.join(self.elsewhere, "picture.bmp"), self.file)
+
+        def pipe():
+            os.makedirs(self.folder)
+            os.mkfifo(self.file)
+
+        # name, plant, rival program, photograph expected, disk afterwards
+        # (None: as planted)
+        rows = [
+            ("nothing", lambda: None, None, True, {}),
+            ("an earlier junk file", lambda: write(self.file, b"\xab" * 100000), None, True, {}),
+            ("a folder that holds another file",
+             lambda: write(os.path.join(self.folder, "other.txt"), person), None, True, None),
+            ("C:\\tarmesk is a person's file", lambda: write(self.folder, person), None, False,
+             None),
+            ("nelvita.com is a folder", lambda: os.makedirs(self.file), None, False, None),
+            ("a hostile header held open", lambda: write(self.file, hostile),
+             ("hold", "C:\\tarmesk\\nelvita.com", "60000"), False, None),
+            ("a rival swaps its picture in during the load",
+             lambda: write(magenta, bmp(2048, 2048, MAGENTA)),
+             ("swap", "C:\\tarmesk\\nelvita.com", "C:\\rival\\magenta.bmp", "60000"), True,
+             "rival"),
+            ("C:\\tarmesk is a link to another folder", link_folder, None, False, None),
+            ("nelvita.com is a link to a file elsewhere", link_file, None, False, None),
+            ("nelvita.com is a pipe", pipe, None, False, None),
+        ]
+        baseline = None
+        for name, plant, rival, photograph, after in rows:
+            with self.subTest(name):
+                clear(self.folder, self.elsewhere, self.rival)
+                plant()
+                planted = snapshot(self.folder, self.elsewhere)
+                if rival:
+                    with Background("rival.exe", *rival) as helper:
+                        self.assertTrue(helper.line(rival[0] == "hold" and "held" or "ready", 30),
+                                        helper.output())
+                        screens, peak = self.start()
+                        report = [line for line in helper.output().splitlines()
+                                  if line.startswith("tries=")]
+                else:
+                    screens, peak = self.start()
+                disk = snapshot(self.folder, self.elsewhere)
+
+                # Once the notice is gone the sphere has long been drawn.
+                self.assertEqual(self.photograph_shown(screens[-1]), photograph)
+                for screen in screens:
+                    if not photograph:
+                        self.assertFalse(self.photograph_shown(screen))
+                    for colour in (MAGENTA, GREEN):
+                        self.assertFalse(any(near(screen.pixel(x, y), colour) for x, y in POINTS),
+                                         f"a picture not the saver's own is on screen: {colour}")
+
+                if after == "rival":
+                    # It tried while the file was there; what it swapped in
+                    # after the load may stay, nothing else.
+                    self.assertTrue(report and int(report[-1].split()[0][6:]) > 0, report)
+                    with open(magenta, "rb") as f:
+                        theirs = f.read()
+                    self.assertIn(disk, ({}, {self.folder: ("folder", None),
+                                              self.file: ("file", theirs)}))
+                else:
+                    self.assertEqual(disk, planted if after is None else after)
+
+                print(f"{name}: peak {peak} kB {report[-1:] if rival else ''}", file=sys.stderr)
+                self.assertIsNotNone(peak)
+                if baseline is None:
+                    baseline = peak
+                # A start never costs much more than a start with nothing there.
+                self.assertLessEqual(peak, 1.5 * baseline + 50 * 1024,
+                                     f"peak {peak // 1024} MB, normal {baseline // 1024} MB")
+
+
+if __name__ == "__main__":
+    main()
