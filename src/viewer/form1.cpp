@@ -116,14 +116,15 @@ void Form1::OnViewerLoad() {
 
 void Form1::StartPanoramaDecode() {
   if (largePanorama_.valid()) return;
-  const std::span<const std::uint8_t> jpeg = forms::ResourceBytes(L"PANORAMA_2048");
   try {
-    largePanorama_ = std::async(std::launch::async, [jpeg] {
+    largePanorama_ = std::async(std::launch::async, [] {
       const auto begin = startup_times::Clock::now();
       BitmapImage image;
       // Out of memory gives no picture, as a failed decode does.
       try {
-        image = BitmapImage::DecodeJpeg(jpeg);
+        // Read from the program file, not from its mapped image, so that the
+        // 2 MB of JPEG are given back once decoded rather than held to the end.
+        image = BitmapImage::DecodeJpeg(forms::ResourceCopy(L"PANORAMA_2048"));
       } catch (const std::bad_alloc&) {
       }
       startup_times::Program().Alongside("panorama decode, on its own thread", begin,
