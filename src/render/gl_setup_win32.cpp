@@ -4,7 +4,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "forms/app.hpp"
+#include "forms/app_win32.hpp"
 #include "support/rounding.hpp"
 
 namespace GLinicializace {

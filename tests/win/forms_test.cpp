@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "forms/app.hpp"
-#include "forms/form.hpp"
+#include "forms/app_win32.hpp"
+#include "forms/form_win32.hpp"
 #include "message_pump.hpp"
 
 namespace {

@@ -1,14 +1,13 @@
 // Boxes that lie on a drawing surface as owned windows: their stacking and
 // the wheel, which a child window would hand to its parent.
-#include "forms/picture_box.hpp"
-
 #include <gtest/gtest.h>
 #include <windows.h>
 
 #include <cstdint>
 #include <vector>
 
-#include "viewer/wheel_hook.hpp"
+#include "forms/picture_box_win32.hpp"
+#include "viewer/wheel_hook_win32.hpp"
 
 namespace {
 

@@ -8,11 +8,11 @@
 #include <cstdlib>
 #include <vector>
 
-#include "forms/app.hpp"
+#include "forms/app_win32.hpp"
+#include "forms/util_win32.hpp"
+#include "host/ekran_koru_yordam_win32.hpp"
+#include "host/forms_host_win32.hpp"
 #include "message_pump.hpp"
-#include "forms/win32_util.hpp"
-#include "host/ekran_koru_yordam.hpp"
-#include "host/forms_host.hpp"
 #include "support/rounding.hpp"
 
 namespace {

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "host/ekran_koru_yordam.hpp"
-#include "viewer/form1.hpp"
+#include "host/ekran_koru_yordam_win32.hpp"
+#include "viewer/form1_win32.hpp"
 
 // What the copy of this program loaded as a fake password.cpl answers: the
 // window handle's value, so the caller's cut to 16 bits shows.

@@ -1,7 +1,5 @@
 // The wheel hook on real windows: what passes through it, what it zooms on,
 // how it comes off again; and the cursor modules against the real cursor.
-#include "viewer/wheel_hook.hpp"
-
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -10,8 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "forms/picture_box.hpp"
-#include "viewer/cursor.hpp"
+#include "forms/picture_box_win32.hpp"
+#include "viewer/cursor_win32.hpp"
+#include "viewer/wheel_hook_win32.hpp"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <exception>
 
-#include "forms/app.hpp"
-#include "host/ekran_koru_yordam.hpp"
+#include "forms/app_win32.hpp"
+#include "host/ekran_koru_yordam_win32.hpp"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   try {

@@ -1,4 +1,4 @@
-#include "viewer/form1.hpp"
+#include "viewer/form1_win32.hpp"
 
 #include <exception>
 #include <filesystem>
@@ -6,17 +6,17 @@
 #include <span>
 #include <system_error>
 
-#include "forms/app.hpp"
-#include "forms/file_services.hpp"
-#include "forms/win32_util.hpp"
+#include "forms/app_win32.hpp"
+#include "forms/file_services_win32.hpp"
+#include "forms/util_win32.hpp"
 #include "render/gl_setup_win32.hpp"
 #include "render/initial_state.hpp"
 #include "render/texture.hpp"
 #include "support/product_strings.hpp"
 #include "support/startup_times.hpp"
 #include "viewer/controls.hpp"
-#include "viewer/cursor.hpp"
-#include "viewer/wheel_hook.hpp"
+#include "viewer/cursor_win32.hpp"
+#include "viewer/wheel_hook_win32.hpp"
 
 namespace pano {
 namespace {

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "forms/picture_box.hpp"
+#include "forms/picture_box_win32.hpp"
 
 namespace forms {
 

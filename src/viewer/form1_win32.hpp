@@ -8,8 +8,8 @@
 #include <future>
 #include <vector>
 
-#include "forms/form.hpp"
-#include "forms/picture_box.hpp"
+#include "forms/form_win32.hpp"
+#include "forms/picture_box_win32.hpp"
 #include "render/scene.hpp"
 #include "render/view_state.hpp"
 #include "support/bitmap_image.hpp"

@@ -1,9 +1,9 @@
-#include "forms/picture_box.hpp"
+#include "forms/picture_box_win32.hpp"
 
 #include <cmath>
 
-#include "forms/app.hpp"
-#include "forms/win32_util.hpp"
+#include "forms/app_win32.hpp"
+#include "forms/util_win32.hpp"
 #include "support/rounding.hpp"
 
 namespace forms {

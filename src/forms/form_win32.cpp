@@ -1,7 +1,7 @@
-#include "forms/form.hpp"
+#include "forms/form_win32.hpp"
 
-#include "forms/app.hpp"
-#include "forms/win32_util.hpp"
+#include "forms/app_win32.hpp"
+#include "forms/util_win32.hpp"
 #include "support/rounding.hpp"
 
 namespace forms {
