@@ -26,6 +26,7 @@ set(PANO_WIN_SOURCES
   src/forms/form_win32.cpp
   src/forms/picture_box_win32.cpp
   src/forms/util_win32.cpp
+  src/forms/window_win32.cpp
   src/render/gl_setup_win32.cpp
   src/viewer/form1_win32.cpp
   src/viewer/wheel_hook_win32.cpp

@@ -206,7 +206,7 @@ void Form1::OnViewerResize() {
   // after: what Resize draws is then seen at once.
   Picture1.SyncWithContainer();
   // The view set-up divides by the height and needs the context.
-  if (contextReady_ && Picture1.InnerHeight() > 0.0) {
+  if (contextReady_ && Picture1.ScaleHeight() > 0.0) {
     scene_.otoc();
     scene_.Pohled();
     scene_.RedrawScene();

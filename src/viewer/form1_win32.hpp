@@ -64,8 +64,8 @@ class Form1 final : public forms::Form, public ViewerShell, public DrawingSurfac
   void UpdateCursorPoint() override;
 
   // DrawingSurface
-  double SurfaceWidth() const override { return Picture1.InnerWidth(); }
-  double SurfaceHeight() const override { return Picture1.InnerHeight(); }
+  double SurfaceWidth() const override { return Picture1.ScaleWidth(); }
+  double SurfaceHeight() const override { return Picture1.ScaleHeight(); }
   void SwapSurfaceBuffers() override;
 
  private:

@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "forms/app_win32.hpp"
 #include "forms/form_win32.hpp"
+#include "forms/window_win32.hpp"
 #include "message_pump.hpp"
 
 namespace {
@@ -153,6 +155,85 @@ TEST(FormsTest, TimersRunFromTheLoadAndStopWhenDisabled) {
   const int stopped = ticks;
   Pump(100);
   EXPECT_EQ(ticks, stopped);
+  form.Unload();
+}
+
+// A window of the base that records what reaches its object.
+class ProbeWindow : public forms::Window {
+ public:
+  bool Make(HWND owner = nullptr) {
+    Creation c;
+    c.className = L"WindowBaseProbe";
+    c.style = WS_POPUP;
+    c.width = 40;
+    c.height = 30;
+    c.parent = owner;
+    return CreateHwnd(c);
+  }
+  void Destroy() { DestroyHwnd(); }
+
+  std::vector<UINT> seen;
+  HWND handleAtFirst = nullptr;
+
+ private:
+  LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override {
+    if (seen.empty()) handleAtFirst = hwnd();
+    seen.push_back(msg);
+    return DefWindowProcW(hwnd(), msg, wParam, lParam);
+  }
+};
+
+bool Saw(const std::vector<UINT>& seen, UINT msg) {
+  return std::find(seen.begin(), seen.end(), msg) != seen.end();
+}
+
+TEST(WindowBaseTest, TheCreationMessagesReachTheObject) {
+  ProbeWindow window;
+  ASSERT_TRUE(window.Make());
+  ASSERT_FALSE(window.seen.empty());
+  EXPECT_EQ(window.seen.front(), static_cast<UINT>(WM_NCCREATE));
+  EXPECT_EQ(window.handleAtFirst, window.hwnd());
+  EXPECT_TRUE(Saw(window.seen, WM_CREATE));
+  EXPECT_EQ(window.ScaleWidth(), 40);
+  EXPECT_EQ(window.ScaleHeight(), 30);
+
+  // The object's own destruction passes it nothing more.
+  window.seen.clear();
+  const HWND hwnd = window.hwnd();
+  window.Destroy();
+  EXPECT_FALSE(IsWindow(hwnd));
+  EXPECT_EQ(window.hwnd(), nullptr);
+  EXPECT_TRUE(window.seen.empty());
+}
+
+// A window that goes with its owner leaves its object no dead handle and
+// no brush.
+TEST(WindowBaseTest, AWindowGoneWithItsOwnerIsLetGo) {
+  ProbeWindow owner, owned;
+  ASSERT_TRUE(owner.Make());
+  ASSERT_TRUE(owned.Make(owner.hwnd()));
+  const HBRUSH brush = owned.BackgroundBrush();
+  ASSERT_EQ(GetObjectType(brush), static_cast<DWORD>(OBJ_BRUSH));
+  owner.Destroy();
+  EXPECT_EQ(owned.hwnd(), nullptr);
+  EXPECT_EQ(owned.BackgroundBrush(), nullptr);
+  EXPECT_EQ(GetObjectType(brush), 0u) << "the brush outlived its window";
+}
+
+TEST(FormsTest, AFormLoadedAgainKeepsNoFormerBrush) {
+  std::vector<std::string> log;
+  RecordingForm form(log, "A");
+  form.Load();
+  forms::PictureBox box;
+  box.Create(form.hwnd(), forms::PictureBox::Options{});
+  const HBRUSH formBrush = form.BackgroundBrush(), boxBrush = box.BackgroundBrush();
+  ASSERT_EQ(GetObjectType(formBrush), static_cast<DWORD>(OBJ_BRUSH));
+  ASSERT_EQ(GetObjectType(boxBrush), static_cast<DWORD>(OBJ_BRUSH));
+  form.Unload();
+  EXPECT_EQ(GetObjectType(formBrush), 0u) << "the unloaded form's brush is still held";
+  EXPECT_EQ(GetObjectType(boxBrush), 0u) << "the brush of a box gone with its form is still held";
+  form.Load();
+  EXPECT_EQ(GetObjectType(form.BackgroundBrush()), static_cast<DWORD>(OBJ_BRUSH));
   form.Unload();
 }
 
