@@ -28,6 +28,7 @@ set(PANO_WIN_SOURCES
   src/forms/util_win32.cpp
   src/forms/window_win32.cpp
   src/render/gl_setup_win32.cpp
+  src/render/wgl_context_win32.cpp
   src/viewer/form1_win32.cpp
   src/viewer/wheel_hook_win32.cpp
   src/viewer/cursor_win32.cpp

@@ -12,6 +12,7 @@
 #include "render/gl_setup_win32.hpp"
 #include "render/initial_state.hpp"
 #include "render/texture.hpp"
+#include "render/wgl_context_win32.hpp"
 #include "support/product_strings.hpp"
 #include "support/startup_times.hpp"
 #include "viewer/controls.hpp"
@@ -138,15 +139,13 @@ void Form1::StartPanoramaDecode() {
 void Form1::opengl_ayarlar1() {
   try {
     SetInitialOrientation(view);
-    GLinicializace::SetupPixelFormat(GetDC(Picture1.hwnd()));
+    GLinicializace::SetupPixelFormat(context_.Attach(Picture1.hwnd()));
     startup_times::Mark("pixel format");
-    HGLRC context = wglCreateContext(GetDC(Picture1.hwnd()));
-    const BOOL current = context ? wglMakeCurrent(GetDC(Picture1.hwnd()), context) : FALSE;
+    context_.Create();
+    context_.MakeCurrent();
     startup_times::Mark("context");
     // Without a current context no GL call may run; the viewer still starts.
-    contextReady_ = context != nullptr && current;
-    if (!contextReady_) forms::TraceLastError("wglCreateContext/wglMakeCurrent");
-    if (contextReady_) SetInitialGlState();
+    if (context_.Current()) SetInitialGlState();
   } catch (const std::exception&) {
     forms::Application::MsgBox(std::wstring(L"Hata Oluştu - ") + kContactTelephone +
                                    L" Telefona bildire bildirebilirsiniz?",
@@ -176,7 +175,7 @@ bool Form1::LoadGLTextures() {
   };
   sources.showMediumNotice = [this] { Foto_Orta_Mesaj.SetVisible(true); };
   sources.showLowNotice = [this] { Foto_Dusuk_Mesaj.SetVisible(true); };
-  sources.contextReady = contextReady_;
+  sources.contextReady = context_.Current();
   forms::FileServices files;
   sources.files = &files;
   return pano::LoadGLTextures(sources, TextureNames);
@@ -206,7 +205,7 @@ void Form1::OnViewerResize() {
   // after: what Resize draws is then seen at once.
   Picture1.SyncWithContainer();
   // The view set-up divides by the height and needs the context.
-  if (contextReady_ && Picture1.ScaleHeight() > 0.0) {
+  if (context_.Current() && Picture1.ScaleHeight() > 0.0) {
     scene_.otoc();
     scene_.Pohled();
     scene_.RedrawScene();
@@ -236,6 +235,8 @@ void Form1::OnViewerTerminate() { ExitViewer(); }
 void Form1::ExitViewer() {
   GLinicializace::UnhookMouseWheel(Picture1.hwnd());
   ShowCursor(TRUE);
+  // The context goes before the end, as at any unload of its surface.
+  context_.Release();
   forms::Application::End();
 }
 
@@ -257,7 +258,7 @@ void Form1::UpdateCursorPoint() { Fare::UpdateCursorPoint(); }
 
 void Form1::SwapSurfaceBuffers() {
   startup_times::Mark("draw");
-  SwapBuffers(GetDC(Picture1.hwnd()));
+  context_.Swap();
   startup_times::Mark("swap");
 }
 

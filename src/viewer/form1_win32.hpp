@@ -12,6 +12,7 @@
 #include "forms/picture_box_win32.hpp"
 #include "render/scene.hpp"
 #include "render/view_state.hpp"
+#include "render/wgl_context_win32.hpp"
 #include "support/bitmap_image.hpp"
 #include "viewer/viewer_shell.hpp"
 
@@ -45,7 +46,7 @@ class Form1 final : public forms::Form, public ViewerShell, public DrawingSurfac
   void key_isle(std::int16_t& KeyCode);
   void scroll_move(const std::int32_t& wParam);
   void ekran_koruyucu_yap();
-  bool ContextReady() const override { return contextReady_; }
+  bool ContextReady() const override { return context_.Current(); }
 
   // ViewerShell
   void FullRedraw() override { scene_.FullRedraw(); }
@@ -90,7 +91,8 @@ class Form1 final : public forms::Form, public ViewerShell, public DrawingSurfac
   void OnNoticeTimer();
 
   Scene scene_;
-  bool contextReady_ = false;
+  // The context on Picture1; declared after it, so it goes first.
+  WglContext context_;
   std::future<BitmapImage> largePanorama_;
 };
 
