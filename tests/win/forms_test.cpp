@@ -57,13 +57,14 @@ TEST(FormsTest, LoadComesFirstThenResizeAndActivateWhenShown) {
   std::vector<std::string> log;
   RecordingForm form(log, "A");
   form.Load();
-  Pump(50);
+  PumpFor(50);  // a hidden form raises nothing more: nothing to wait for
   EXPECT_EQ(log, (std::vector<std::string>{"A.Load"}));
   EXPECT_FALSE(IsWindowVisible(form.hwnd()));
   EXPECT_EQ(form.ScaleWidth(), 200);
 
   form.Show();
-  Pump(100);
+  ASSERT_TRUE(PumpUntil([&] { return Count(log, "A.Activate") > 0; }, 5000));
+  PumpFor(100);  // and no second Activate follows
   ASSERT_GE(log.size(), 3u);
   EXPECT_EQ(log[1], "A.Resize");
   EXPECT_EQ(Count(log, "A.Activate"), 1);
@@ -80,11 +81,14 @@ TEST(FormsTest, ActivationMovingBetweenOwnFormsRaisesActivateAndDeactivate) {
   std::vector<std::string> log;
   RecordingForm a(log, "A"), b(log, "B", 100);
   a.Show();
-  Pump(100);
+  ASSERT_TRUE(PumpUntil([&] { return Count(log, "A.Activate") == 1; }, 5000));
   b.Show();
-  Pump(100);
+  ASSERT_TRUE(PumpUntil(
+      [&] { return Count(log, "B.Activate") == 1 && Count(log, "A.Deactivate") == 1; }, 5000));
   SetActiveWindow(a.hwnd());
-  Pump(100);
+  ASSERT_TRUE(PumpUntil(
+      [&] { return Count(log, "A.Activate") == 2 && Count(log, "B.Deactivate") == 1; }, 5000))
+      << ::testing::PrintToString(log);
   EXPECT_EQ(Count(log, "A.Activate"), 2) << ::testing::PrintToString(log);
   EXPECT_EQ(Count(log, "A.Deactivate"), 1);
   EXPECT_EQ(Count(log, "B.Activate"), 1);
@@ -145,15 +149,14 @@ TEST(FormsTest, TimersRunFromTheLoadAndStopWhenDisabled) {
   RecordingForm form(log, "A");
   int ticks = 0;
   forms::Timer& timer = form.AddTimer(10, [&ticks] { ++ticks; });
-  Pump(60);
+  PumpFor(60);  // six intervals in which no tick may come
   EXPECT_EQ(ticks, 0) << "a timer of a form that is not loaded ran";
   form.Load();  // loaded, not shown: the timer runs all the same
-  Pump(200);
-  EXPECT_GT(ticks, 2);
+  EXPECT_TRUE(PumpUntil([&ticks] { return ticks > 2; }, 5000));
   timer.SetEnabled(false);
-  Pump(30);
+  PumpFor(30);  // ticks already on their way may land
   const int stopped = ticks;
-  Pump(100);
+  PumpFor(100);  // ten intervals in which no tick may come
   EXPECT_EQ(ticks, stopped);
   form.Unload();
 }
