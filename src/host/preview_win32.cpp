@@ -27,6 +27,11 @@ forms::Form::Options PreviewOptions() {
   return o;
 }
 
+// The desktop is no host: attached there, the card would cover the whole
+// screen and no host would ever close it. Such a handle is treated as one
+// that is no window.
+HWND UsableHost(HWND host) { return host == GetDesktopWindow() ? nullptr : host; }
+
 }  // namespace
 
 FrmÖnizleme& FrmÖnizleme::Instance() {
@@ -74,7 +79,7 @@ void FrmÖnizleme::CreateControls() {
 
 void FrmÖnizleme::OnPreviewLoad() {
   using namespace EkranKoruYordam;
-  const HWND host = forms::HandleFromInt32(HostWindow);
+  const HWND host = UsableHost(forms::HandleFromInt32(HostWindow));
   HookPreviewWindow(Picture1.hwnd());
   GetClientRect(host, &HostClientRect);
   // The products are whole twips, as the form keeps them; clamp what no
@@ -93,7 +98,7 @@ void FrmÖnizleme::OnPreviewLoad() {
 
 void FrmÖnizleme::OnPreviewTimer() {
   using namespace EkranKoruYordam;
-  const BOOL alive = IsWindow(forms::HandleFromInt32(HostWindow));
+  const BOOL alive = IsWindow(UsableHost(forms::HandleFromInt32(HostWindow)));
   if (PreviewAttached != 0 && alive) return;
   Unload();
 }

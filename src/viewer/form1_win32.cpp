@@ -14,6 +14,7 @@
 #include "render/texture.hpp"
 #include "render/wgl_context_win32.hpp"
 #include "support/product_strings.hpp"
+#include "support/run_time_error.hpp"
 #include "support/startup_times.hpp"
 #include "viewer/controls.hpp"
 #include "viewer/cursor_win32.hpp"
@@ -264,8 +265,10 @@ void Form1::SwapSurfaceBuffers() {
 
 void Form1::ekran_koruyucu_yap() {
   char buffer[145] = {};
-  const UINT n = GetSystemDirectoryA(buffer, sizeof buffer);
-  const std::string system(buffer, n < sizeof buffer ? n : 0);
+  const UINT n = SystemDirectory(buffer, sizeof buffer);
+  // A name that does not fit leaves the buffer empty: no folder to copy into.
+  if (n == 0 || n >= sizeof buffer) throw RunTimeError(76, "Path not found");
+  const std::string system(buffer, n);
   wchar_t path[MAX_PATH] = {};
   GetModuleFileNameW(nullptr, path, MAX_PATH);
   const std::filesystem::path program(path);
@@ -273,7 +276,12 @@ void Form1::ekran_koruyucu_yap() {
   const std::filesystem::path target =
       std::filesystem::path(system) / (program.stem().wstring() + L".scr");
   // A failing copy is the caller's to handle, as any run-time error.
-  std::filesystem::copy_file(source, target, std::filesystem::copy_options::overwrite_existing);
+  std::error_code failed;
+  std::filesystem::copy_file(source, target, std::filesystem::copy_options::overwrite_existing,
+                             failed);
+  if (!failed) return;
+  if (!std::filesystem::exists(source)) throw RunTimeError(53, "File not found");
+  throw RunTimeError(75, "Path/File access error");
 }
 
 }  // namespace pano

@@ -46,6 +46,8 @@ class Form1 final : public forms::Form, public ViewerShell, public DrawingSurfac
   void key_isle(std::int16_t& KeyCode);
   void scroll_move(const std::int32_t& wParam);
   void ekran_koruyucu_yap();
+  // Where ekran_koruyucu_yap asks for the system folder; tests put in others.
+  static inline UINT(WINAPI* SystemDirectory)(LPSTR, UINT) = GetSystemDirectoryA;
   bool ContextReady() const override { return context_.Current(); }
 
   // ViewerShell
