@@ -5,6 +5,7 @@
 //
 //   host <close|destroy|none|fullscreen> <saver path> [wait ms [width height]]
 //   host activate <ms>   (a window of another program takes the activation)
+//   host desktop <saver path> [wait ms]   (a preview in the desktop window)
 #include <windows.h>
 
 #include <cstdarg>
@@ -153,6 +154,19 @@ void DescribeChild(HWND host, HWND child, DWORD saverPid) {
       origin.x, origin.y);
 }
 
+// Waits up to waitMs for the saver to end and reports the time since `since`;
+// a saver still running then is ended.
+void ReportEnd(HANDLE process, DWORD waitMs, DWORD since) {
+  if (PumpWait(process, waitMs)) {
+    Say("exited ms=%lu", GetTickCount() - since);
+  } else {
+    Say("still-running");
+    TerminateProcess(process, 1);
+    WaitForSingleObject(process, 5000);
+  }
+  CloseHandle(process);
+}
+
 // The preview scenario: start, wait for the box, act, time the saver's end.
 int Preview(const std::wstring& action, const std::wstring& saver, DWORD waitMs, int width,
             int height) {
@@ -188,15 +202,21 @@ int Preview(const std::wstring& action, const std::wstring& saver, DWORD waitMs,
   }
   Say("acted %ls", action.c_str());
 
-  if (PumpWait(process, waitMs)) {
-    Say("exited ms=%lu", GetTickCount() - actionAt);
-  } else {
-    Say("still-running");
-    TerminateProcess(process, 1);
-    WaitForSingleObject(process, 5000);
-  }
-  CloseHandle(process);
+  ReportEnd(process, waitMs, actionAt);
   if (host) DestroyWindow(host);
+  return 0;
+}
+
+// Starts a preview in the desktop window, as a careless host might, and
+// times its end from the start.
+int PreviewInDesktop(const std::wstring& saver, DWORD waitMs) {
+  const std::wstring line =
+      L"\"" + saver + L"\" /p " +
+      std::to_wstring(static_cast<long long>(reinterpret_cast<INT_PTR>(GetDesktopWindow())));
+  const DWORD start = GetTickCount();
+  HANDLE process = Start(line);
+  if (!process) return 2;
+  ReportEnd(process, waitMs, start);
   return 0;
 }
 
@@ -242,6 +262,9 @@ int wmain(int argc, wchar_t** argv) {
   RegisterHostClass();
   const std::wstring action = argv[1];
   if (action == L"activate") return Activate(std::wcstoul(argv[2], nullptr, 10));
+  if (action == L"desktop") {
+    return PreviewInDesktop(argv[2], argc > 3 ? std::wcstoul(argv[3], nullptr, 10) : 5000);
+  }
   if (action != L"close" && action != L"destroy" && action != L"none" && action != L"fullscreen") {
     return 2;
   }

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cwchar>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -88,6 +89,61 @@ BOOL CALLBACK CloseWithCaption(HWND hwnd, LPARAM count) {
   return TRUE;
 }
 
+// Counts visible top-level windows with the caption.
+BOOL CALLBACK CountVisibleCaption(HWND hwnd, LPARAM count) {
+  wchar_t title[256] = {};
+  GetWindowTextW(hwnd, title, 256);
+  if (IsWindowVisible(hwnd) && _wcsicmp(title, kCaption) == 0) ++*reinterpret_cast<int*>(count);
+  return TRUE;
+}
+
+// Starts n copies of a command line at once, waits up to timeout ms until all
+// but one have ended and a window with the caption shows, reports, and ends
+// the copies still running.
+int Starts(int n, DWORD timeoutMs, const wchar_t* commandLine) {
+  std::vector<HANDLE> processes;
+  std::vector<HANDLE> threads;
+  for (int i = 0; i < n; ++i) {
+    STARTUPINFOW si{};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi{};
+    std::wstring line = commandLine;
+    if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, CREATE_SUSPENDED, nullptr,
+                        nullptr, &si, &pi)) {
+      std::printf("error=createprocess %lu\n", GetLastError());
+      break;
+    }
+    threads.push_back(pi.hThread);
+    processes.push_back(pi.hProcess);
+  }
+  // Created suspended and let go together, so that they start as close as can be.
+  for (HANDLE t : threads) {
+    ResumeThread(t);
+    CloseHandle(t);
+  }
+  const auto running = [&] {
+    int count = 0;
+    for (HANDLE p : processes) count += WaitForSingleObject(p, 0) == WAIT_TIMEOUT ? 1 : 0;
+    return count;
+  };
+  int windows = 0;
+  const DWORD start = GetTickCount();
+  while (GetTickCount() - start < timeoutMs) {
+    windows = 0;
+    EnumWindows(CountVisibleCaption, reinterpret_cast<LPARAM>(&windows));
+    if (running() <= 1 && windows >= 1) break;
+    Sleep(100);
+  }
+  std::printf("started=%zu running=%d windows=%d\n", processes.size(), running(), windows);
+  std::fflush(stdout);
+  for (HANDLE p : processes) {
+    TerminateProcess(p, 1);
+    WaitForSingleObject(p, 5000);
+    CloseHandle(p);
+  }
+  return 0;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -157,6 +213,10 @@ int wmain(int argc, wchar_t** argv) {
                 first, fewest);
     CloseHandle(process);
     return 0;
+  }
+  if (command == L"starts" && argc >= 5) {
+    return Starts(static_cast<int>(std::wcstol(argv[2], nullptr, 10)),
+                  static_cast<DWORD>(std::wcstoul(argv[3], nullptr, 10)), argv[4]);
   }
   if (command == L"close") {
     int count = 0;

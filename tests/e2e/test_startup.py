@@ -2,9 +2,9 @@
 
 import unittest
 
-from saver import (APP_TITLE, Display, Saver, Screen, assert_ends_by_its_own_way_out, key,
-                   main, run_exact, saver_path_windows, shows_a_photograph, viewer_windows,
-                   wait_for, xwindows)
+from saver import (APP_TITLE, CAPTION, Display, Saver, Screen, assert_ends_by_its_own_way_out,
+                   fields, key, main, probe, run_exact, saver_path_windows, shows_a_photograph,
+                   viewer_windows, wait_for, xwindows)
 
 WS_CAPTION = 0x00C00000
 WS_THICKFRAME = 0x00040000
@@ -51,6 +51,16 @@ class StartUp(unittest.TestCase):
             self.assertIsNotNone(code, "the second start did not end")
             self.assertEqual(len(viewer_windows()), 1)
             self.assertTrue(first.running())
+
+    def test_simultaneous_starts_leave_one_viewer(self):
+        # The race is narrow: a few rounds make a lost one show.
+        for round in range(3):
+            with self.subTest(round=round):
+                out = probe("starts", "20", "60000", f'"{saver_path_windows()}" /s',
+                            timeout=120)
+                # Every start but one ends at once, as a second start does.
+                self.assertEqual(fields(out), {"started": "20", "running": "1", "windows": "1"})
+                wait_for(lambda: not xwindows(CAPTION), 10)
 
     def test_switches_that_match_nothing_end_at_once(self):
         for tail in ["-s", "/x", " /s", "s", "/"]:

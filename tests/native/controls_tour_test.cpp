@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -207,6 +208,32 @@ TEST_F(TourTest, NetTurnOfTheFirstPassAndOfACycle) {
   EXPECT_NEAR(view.RotationY - y, 300.8, 0.01);
   EXPECT_NEAR(view.RotationX - x, 49.9, 0.01);
   EXPECT_EQ(view.FieldOfView, 94) << "the zoom rows do not run again";
+}
+
+TEST_F(TourTest, TurningStepsRoundADoubleSumToSinglePrecision) {
+  // Worked out apart from the program: from the start-up state, each step takes
+  // the angle as a double, adds the double constant and rounds the sum to single
+  // precision. Adding in single precision instead first differs at tick 1500.
+  struct Case {
+    int tick;  // ticks since the start, at the end of a row
+    std::uint32_t x, y;
+  };
+  const Case cases[] = {
+      {600, 0xbe4ccccd, 0xc270ccf6},  {900, 0xc270ccf6, 0xc2706690},
+      {1200, 0xc270ccf6, 0xc1f00130}, {1500, 0xc27199c3, 0xba03691a},
+      {1800, 0xc2f0ffa5, 0xba03691a}, {2100, 0xc3168025, 0x3e4c4964},
+      {2400, 0xc31619bf, 0x4270cc72}, {2900, 0x42479913, 0x4272660c},
+      {3500, 0x42479913, 0x43964c74}, {6700, 0x42c799b8, 0x441659f1},
+  };
+  int tick = 0;
+  for (const Case& c : cases) {
+    while (tick < c.tick) {
+      Tick();
+      ++tick;
+    }
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(view.RotationX), c.x) << c.tick;
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(view.RotationY), c.y) << c.tick;
+  }
 }
 
 TEST_F(TourTest, AMillionTicksStayInRange) {

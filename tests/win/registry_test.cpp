@@ -5,13 +5,18 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
-#include "host/ekran_koru_yordam.hpp"
-#include "viewer/form1.hpp"
+#include "forms/app_win32.hpp"
+#include "forms/util_win32.hpp"
+#include "host/ekran_koru_yordam_win32.hpp"
+#include "support/rounding.hpp"
+#include "support/run_time_error.hpp"
+#include "viewer/form1_win32.hpp"
 
 // What the copy of this program loaded as a fake password.cpl answers: the
 // window handle's value, so the caller's cut to 16 bits shows.
@@ -20,6 +25,16 @@ extern "C" __declspec(dllexport) BOOL WINAPI VerifyScreenSavePwd(HWND window) {
 }
 
 namespace {
+
+// A box text for the failure messages.
+std::string Utf8(const std::wstring& text) {
+  const int n = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()),
+                                    nullptr, 0, nullptr, nullptr);
+  std::string out(static_cast<std::size_t>(n > 0 ? n : 0), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), out.data(), n,
+                      nullptr, nullptr);
+  return out;
+}
 
 using EkranKoruYordam::ReadRegistryValue;
 
@@ -319,12 +334,16 @@ TEST(PasswordCheckTest, ModuleWithoutTheEntryPointIsReportedToTheCaller) {
   EXPECT_NE(what.find("VerifyScreenSavePwd"), std::string::npos) << what;
 }
 
-TEST(InstallCopyTest, CopiesTheProgramIntoTheSystemFolderAsScr) {
+// Where the install copy puts this program: the system folder, as .scr.
+std::filesystem::path InstallTarget() {
   char buffer[MAX_PATH] = {};
   const UINT n = GetSystemDirectoryA(buffer, MAX_PATH);
-  ASSERT_GT(n, 0u);
-  const std::filesystem::path target =
-      std::filesystem::path(std::string(buffer, n)) / (ProgramPath().stem().wstring() + L".scr");
+  return std::filesystem::path(std::string(buffer, n)) / (ProgramPath().stem().wstring() + L".scr");
+}
+
+TEST(InstallCopyTest, CopiesTheProgramIntoTheSystemFolderAsScr) {
+  const std::filesystem::path target = InstallTarget();
+  ASSERT_TRUE(std::filesystem::exists(target.parent_path())) << target.string();
   std::filesystem::remove(target);
 
   pano::Form1& viewer = pano::Form1::Instance();
@@ -334,6 +353,100 @@ TEST(InstallCopyTest, CopiesTheProgramIntoTheSystemFolderAsScr) {
   ASSERT_TRUE(std::filesystem::exists(target)) << target.string();
   EXPECT_EQ(std::filesystem::file_size(target), std::filesystem::file_size(ProgramPath()));
   std::filesystem::remove(target);
+}
+
+// A system folder whose name needs more than the 145-character buffer: the
+// platform then writes nothing and answers the length it would need.
+UINT WINAPI LongSystemFolder(LPSTR, UINT) { return 200; }
+
+TEST(InstallCopyTest, SystemFolderNameThatDoesNotFitFailsToTheCaller) {
+  const std::filesystem::path stray = ProgramPath().stem().wstring() + L".scr";
+  std::filesystem::remove(stray);
+  pano::Form1::SystemDirectory = LongSystemFolder;
+  int number = 0;
+  try {
+    pano::Form1::Instance().ekran_koruyucu_yap();
+  } catch (const pano::RunTimeError& error) {
+    number = error.number();
+  }
+  pano::Form1::SystemDirectory = GetSystemDirectoryA;
+  EXPECT_EQ(number, 76) << "no run-time error";
+  EXPECT_FALSE(std::filesystem::exists(stray)) << "copied into the current folder";
+  std::filesystem::remove(stray);
+}
+
+// The text of the run time's box for the error a routine passes up.
+std::wstring BoxTextOf(const std::function<void()>& routine) {
+  try {
+    routine();
+  } catch (const std::exception& error) {
+    const forms::Application::ErrorReport report = forms::Application::ReportOf(error);
+    return forms::Application::RunTimeErrorText(report.number, report.description);
+  }
+  return L"no error";
+}
+
+// A folder in the install copy's way: the copy cannot write its target.
+class BlockedInstallTarget {
+ public:
+  BlockedInstallTarget() : target_(InstallTarget()) {
+    std::filesystem::remove(target_);
+    std::filesystem::create_directory(target_);
+  }
+  ~BlockedInstallTarget() {
+    std::error_code ignored;
+    std::filesystem::remove(target_, ignored);
+  }
+  BlockedInstallTarget(const BlockedInstallTarget&) = delete;
+  BlockedInstallTarget& operator=(const BlockedInstallTarget&) = delete;
+
+ private:
+  std::filesystem::path target_;
+};
+
+// The box names the error that happened, not one number for all.
+TEST(RunTimeErrorBoxTest, ErrorsPassedUpKeepTheirNumberAndText) {
+  const bool havePasswordModule = [] {
+    HMODULE module = LoadLibraryA("password.cpl");
+    if (module) FreeLibrary(module);
+    return module != nullptr;
+  }();
+  wchar_t system[MAX_PATH] = {};
+  GetSystemDirectoryW(system, MAX_PATH);
+  const std::filesystem::path noEntryPoint = std::filesystem::path(system) / L"version.dll";
+
+  struct Case {
+    const char* what;
+    std::function<void()> routine;
+    std::wstring start;  // the box text begins so
+    std::wstring names;  // and names this
+  };
+  const std::vector<Case> cases = {
+      {"missing password.cpl", [] { EkranKoruYordam::VerifyScreenSaverPasswordOn(nullptr); },
+       L"Run-time error '53':\n\n", L"password.cpl"},
+      {"password.cpl without the entry point",
+       [&] {
+         FakePasswordModule module(noEntryPoint);
+         EkranKoruYordam::VerifyScreenSaverPasswordOn(nullptr);
+       },
+       L"Run-time error '453':\n\n", L"VerifyScreenSavePwd"},
+      {"install copy that cannot write",
+       [] {
+         BlockedInstallTarget blocked;
+         pano::Form1::Instance().ekran_koruyucu_yap();
+       },
+       L"Run-time error '75':\n\n", L"Path/File access error"},
+      {"overflow", [] { pano::AddChecked(INT32_MAX, 1); }, L"Run-time error '6':\n\n", L"Overflow"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (havePasswordModule && c.names == L"password.cpl") continue;
+    const std::wstring text = BoxTextOf(c.routine);
+    EXPECT_EQ(text.substr(0, c.start.size()), c.start) << Utf8(text);
+    EXPECT_NE(text.find(c.names), std::wstring::npos) << Utf8(text);
+    EXPECT_EQ(text.find(L"Run-time error", 1), std::wstring::npos)
+        << "another error inside: " << Utf8(text);
+  }
 }
 
 }  // namespace

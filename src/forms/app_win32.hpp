@@ -42,6 +42,15 @@ class Application {
   // Reports a run-time error in the run time's own box and ends the program.
   [[noreturn]] static void RunTimeError(int number, const std::wstring& description);
 
+  // The number and description the run time reports for an error.
+  struct ErrorReport {
+    int number;
+    std::wstring description;
+  };
+  static ErrorReport ReportOf(const std::exception& error);
+  // The text of the run time's error box.
+  static std::wstring RunTimeErrorText(int number, const std::wstring& description);
+
   // An error no event handler handled: reported in the run time's box, then
   // the end of the program.
   [[noreturn]] static void UnhandledError(const std::exception& error);

@@ -1,13 +1,15 @@
-#include "forms/app.hpp"
+#include "forms/app_win32.hpp"
 
 #include <algorithm>
+#include <new>
 #include <stdexcept>
 
-#include "forms/form.hpp"
-#include "forms/win32_util.hpp"
+#include "forms/form_win32.hpp"
+#include "forms/util_win32.hpp"
 #include "support/command_line.hpp"
 #include "support/product_strings.hpp"
 #include "support/rounding.hpp"
+#include "support/run_time_error.hpp"
 
 namespace forms {
 namespace {
@@ -78,15 +80,27 @@ int Application::MsgBox(const std::wstring& text, UINT flags, const std::wstring
 
 bool Application::BoxOpen() { return g_openBoxes > 0; }
 
+std::wstring Application::RunTimeErrorText(int number, const std::wstring& description) {
+  return L"Run-time error '" + std::to_wstring(number) + L"':\n\n" + description;
+}
+
 void Application::RunTimeError(int number, const std::wstring& description) {
-  MsgBox(L"Run-time error '" + std::to_wstring(number) + L"':\n\n" + description,
-         MB_OK | MB_ICONERROR, Title());
+  MsgBox(RunTimeErrorText(number, description), MB_OK | MB_ICONERROR, Title());
   End();
 }
 
+Application::ErrorReport Application::ReportOf(const std::exception& error) {
+  if (const auto* numbered = dynamic_cast<const pano::RunTimeError*>(&error)) {
+    return {numbered->number(), Widen(numbered->description())};
+  }
+  if (dynamic_cast<const std::overflow_error*>(&error)) return {6, L"Overflow"};
+  if (dynamic_cast<const std::bad_alloc*>(&error)) return {7, L"Out of memory"};
+  return {5, Widen(error.what())};
+}
+
 void Application::UnhandledError(const std::exception& error) {
-  if (dynamic_cast<const std::overflow_error*>(&error)) RunTimeError(6, L"Overflow");
-  RunTimeError(5, Widen(error.what()));
+  const ErrorReport report = ReportOf(error);
+  RunTimeError(report.number, report.description);
 }
 
 void Application::End() { ExitProcess(0); }

@@ -37,7 +37,8 @@ std::string ReadRegistryValue(const std::int32_t& root, const std::string& subKe
 bool IsPasswordEnabled();
 std::int16_t VerifyScreenSaverPassword();
 // The same check on any window; VerifyScreenSaverPassword hands it Form1's.
-// Throws std::runtime_error when password.cpl or its entry point is missing.
+// Throws pano::RunTimeError 53 when password.cpl is missing, 453 when it
+// lacks the entry point.
 std::int16_t VerifyScreenSaverPasswordOn(HWND window);
 
 }  // namespace EkranKoruYordam

@@ -1,13 +1,13 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "forms/app.hpp"
-#include "forms/win32_util.hpp"
-#include "host/ekran_koru_yordam.hpp"
-#include "host/forms_host.hpp"
+#include "forms/app_win32.hpp"
+#include "forms/util_win32.hpp"
+#include "host/ekran_koru_yordam_win32.hpp"
+#include "host/forms_host_win32.hpp"
 #include "support/product_strings.hpp"
 #include "support/rounding.hpp"
-#include "viewer/form1.hpp"
+#include "viewer/form1_win32.hpp"
 
 namespace pano {
 namespace {
@@ -26,6 +26,11 @@ forms::Form::Options PreviewOptions() {
   o.clientHeight = Application::TwipsToPixelsY(2265);
   return o;
 }
+
+// The desktop is no host: attached there, the card would cover the whole
+// screen and no host would ever close it. Such a handle is treated as one
+// that is no window.
+HWND UsableHost(HWND host) { return host == GetDesktopWindow() ? nullptr : host; }
 
 }  // namespace
 
@@ -74,7 +79,7 @@ void FrmÖnizleme::CreateControls() {
 
 void FrmÖnizleme::OnPreviewLoad() {
   using namespace EkranKoruYordam;
-  const HWND host = forms::HandleFromInt32(HostWindow);
+  const HWND host = UsableHost(forms::HandleFromInt32(HostWindow));
   HookPreviewWindow(Picture1.hwnd());
   GetClientRect(host, &HostClientRect);
   // The products are whole twips, as the form keeps them; clamp what no
@@ -93,7 +98,7 @@ void FrmÖnizleme::OnPreviewLoad() {
 
 void FrmÖnizleme::OnPreviewTimer() {
   using namespace EkranKoruYordam;
-  const BOOL alive = IsWindow(forms::HandleFromInt32(HostWindow));
+  const BOOL alive = IsWindow(UsableHost(forms::HandleFromInt32(HostWindow)));
   if (PreviewAttached != 0 && alive) return;
   Unload();
 }

@@ -1,4 +1,4 @@
-#include "viewer/form1.hpp"
+#include "viewer/form1_win32.hpp"
 
 #include <exception>
 #include <filesystem>
@@ -6,17 +6,19 @@
 #include <span>
 #include <system_error>
 
-#include "forms/app.hpp"
-#include "forms/file_services.hpp"
-#include "forms/win32_util.hpp"
+#include "forms/app_win32.hpp"
+#include "forms/file_services_win32.hpp"
+#include "forms/util_win32.hpp"
 #include "render/gl_setup_win32.hpp"
 #include "render/initial_state.hpp"
 #include "render/texture.hpp"
+#include "render/wgl_context_win32.hpp"
 #include "support/product_strings.hpp"
+#include "support/run_time_error.hpp"
 #include "support/startup_times.hpp"
 #include "viewer/controls.hpp"
-#include "viewer/cursor.hpp"
-#include "viewer/wheel_hook.hpp"
+#include "viewer/cursor_win32.hpp"
+#include "viewer/wheel_hook_win32.hpp"
 
 namespace pano {
 namespace {
@@ -139,15 +141,13 @@ void Form1::StartPanoramaDecode() {
 void Form1::opengl_ayarlar1() {
   try {
     SetInitialOrientation(view);
-    GLinicializace::SetupPixelFormat(GetDC(Picture1.hwnd()));
+    GLinicializace::SetupPixelFormat(context_.Attach(Picture1.hwnd()));
     startup_times::Mark("pixel format");
-    HGLRC context = wglCreateContext(GetDC(Picture1.hwnd()));
-    const BOOL current = context ? wglMakeCurrent(GetDC(Picture1.hwnd()), context) : FALSE;
+    context_.Create();
+    context_.MakeCurrent();
     startup_times::Mark("context");
     // Without a current context no GL call may run; the viewer still starts.
-    contextReady_ = context != nullptr && current;
-    if (!contextReady_) forms::TraceLastError("wglCreateContext/wglMakeCurrent");
-    if (contextReady_) SetInitialGlState();
+    if (context_.Current()) SetInitialGlState();
   } catch (const std::exception&) {
     forms::Application::MsgBox(std::wstring(L"Hata Oluştu - ") + kContactTelephone +
                                    L" Telefona bildire bildirebilirsiniz?",
@@ -177,7 +177,7 @@ bool Form1::LoadGLTextures() {
   };
   sources.showMediumNotice = [this] { Foto_Orta_Mesaj.SetVisible(true); };
   sources.showLowNotice = [this] { Foto_Dusuk_Mesaj.SetVisible(true); };
-  sources.contextReady = contextReady_;
+  sources.contextReady = context_.Current();
   forms::FileServices files;
   sources.files = &files;
   return pano::LoadGLTextures(sources, TextureNames);
@@ -207,7 +207,7 @@ void Form1::OnViewerResize() {
   // after: what Resize draws is then seen at once.
   Picture1.SyncWithContainer();
   // The view set-up divides by the height and needs the context.
-  if (contextReady_ && Picture1.InnerHeight() > 0.0) {
+  if (context_.Current() && Picture1.ScaleHeight() > 0.0) {
     scene_.otoc();
     scene_.Pohled();
     scene_.RedrawScene();
@@ -237,6 +237,8 @@ void Form1::OnViewerTerminate() { ExitViewer(); }
 void Form1::ExitViewer() {
   GLinicializace::UnhookMouseWheel(Picture1.hwnd());
   ShowCursor(TRUE);
+  // The context goes before the end, as at any unload of its surface.
+  context_.Release();
   forms::Application::End();
 }
 
@@ -258,14 +260,16 @@ void Form1::UpdateCursorPoint() { Fare::UpdateCursorPoint(); }
 
 void Form1::SwapSurfaceBuffers() {
   startup_times::Mark("draw");
-  SwapBuffers(GetDC(Picture1.hwnd()));
+  context_.Swap();
   startup_times::Mark("swap");
 }
 
 void Form1::ekran_koruyucu_yap() {
   char buffer[145] = {};
-  const UINT n = GetSystemDirectoryA(buffer, sizeof buffer);
-  const std::string system(buffer, n < sizeof buffer ? n : 0);
+  const UINT n = SystemDirectory(buffer, sizeof buffer);
+  // A name that does not fit leaves the buffer empty: no folder to copy into.
+  if (n == 0 || n >= sizeof buffer) throw RunTimeError(76, "Path not found");
+  const std::string system(buffer, n);
   wchar_t path[MAX_PATH] = {};
   GetModuleFileNameW(nullptr, path, MAX_PATH);
   const std::filesystem::path program(path);
@@ -273,7 +277,12 @@ void Form1::ekran_koruyucu_yap() {
   const std::filesystem::path target =
       std::filesystem::path(system) / (program.stem().wstring() + L".scr");
   // A failing copy is the caller's to handle, as any run-time error.
-  std::filesystem::copy_file(source, target, std::filesystem::copy_options::overwrite_existing);
+  std::error_code failed;
+  std::filesystem::copy_file(source, target, std::filesystem::copy_options::overwrite_existing,
+                             failed);
+  if (!failed) return;
+  if (!std::filesystem::exists(source)) throw RunTimeError(53, "File not found");
+  throw RunTimeError(75, "Path/File access error");
 }
 
 }  // namespace pano

@@ -4,9 +4,10 @@
 #include <stdexcept>
 #include <string>
 
-#include "host/ekran_koru_yordam.hpp"
+#include "host/ekran_koru_yordam_win32.hpp"
 #include "support/number_reading.hpp"
-#include "viewer/form1.hpp"
+#include "support/run_time_error.hpp"
+#include "viewer/form1_win32.hpp"
 
 namespace EkranKoruYordam {
 
@@ -75,13 +76,12 @@ std::int16_t VerifyScreenSaverPasswordOn(HWND window) {
   // Loaded at run time, so a system without it fails here and not at start-up;
   // the failure goes to the caller as a run-time error would.
   HMODULE module = LoadLibraryA("password.cpl");
-  if (!module) throw std::runtime_error("Run-time error 53: File not found: password.cpl");
+  if (!module) throw pano::RunTimeError(53, "File not found: password.cpl");
   const auto verify = reinterpret_cast<VerifyScreenSavePwdFn>(
       reinterpret_cast<void*>(GetProcAddress(module, "VerifyScreenSavePwd")));
   if (!verify) {
     FreeLibrary(module);
-    throw std::runtime_error(
-        "Run-time error 453: Can't find DLL entry point VerifyScreenSavePwd in password.cpl");
+    throw pano::RunTimeError(453, "Can't find DLL entry point VerifyScreenSavePwd in password.cpl");
   }
   const BOOL result = verify(window);
   FreeLibrary(module);

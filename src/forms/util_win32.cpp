@@ -1,4 +1,4 @@
-#include "forms/win32_util.hpp"
+#include "forms/util_win32.hpp"
 
 #include <cstdint>
 

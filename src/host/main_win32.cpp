@@ -1,14 +1,14 @@
 #include <string>
 
-#include "forms/app.hpp"
-#include "forms/win32_util.hpp"
-#include "host/ekran_koru_yordam.hpp"
-#include "host/forms_host.hpp"
+#include "forms/app_win32.hpp"
+#include "forms/util_win32.hpp"
+#include "host/ekran_koru_yordam_win32.hpp"
+#include "host/forms_host_win32.hpp"
 #include "support/command_line.hpp"
 #include "support/product_strings.hpp"
 #include "support/rounding.hpp"
 #include "support/startup_times.hpp"
-#include "viewer/form1.hpp"
+#include "viewer/form1_win32.hpp"
 
 namespace EkranKoruYordam {
 
@@ -35,6 +35,18 @@ std::int32_t ReadHandleFromCommandLine() {
 
 std::int16_t WholeTwips(float twipsPerPixel) { return pano::ToInt16(twipsPerPixel).value_or(15); }
 
+// The caption test alone lets starts at the same moment all pass it before
+// any has made its window. The first full-screen start takes this lock and
+// keeps it for its life; a start that finds it taken is a second instance.
+bool TakeViewerLock() {
+  HANDLE lock = CreateMutexW(nullptr, FALSE, L"OrventoPanoramikEkranKoruyucusu.Viewer");
+  if (!lock) return false;
+  const DWORD taken = WaitForSingleObject(lock, 0);
+  if (taken == WAIT_OBJECT_0 || taken == WAIT_ABANDONED) return true;
+  CloseHandle(lock);
+  return false;
+}
+
 }  // namespace
 
 void Main() {
@@ -47,7 +59,7 @@ void Main() {
       pano::FrmAyarlar::Instance().Show();
       break;
     case pano::SaverMode::FullScreen:
-      if (IsFirstInstance(pano::kViewerCaption)) {
+      if (TakeViewerLock() && IsFirstInstance(pano::kViewerCaption)) {
         pano::Form1::Instance().StartPanoramaDecode();
         pano::Form1::Instance().Show();
       }
