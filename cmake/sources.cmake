@@ -21,19 +21,21 @@ set(PANO_CORE_SOURCES
 )
 
 set(PANO_WIN_SOURCES
-  src/forms/app.cpp
-  src/forms/file_services.cpp
-  src/forms/form.cpp
-  src/forms/picture_box.cpp
-  src/forms/win32_util.cpp
+  src/forms/app_win32.cpp
+  src/forms/file_services_win32.cpp
+  src/forms/form_win32.cpp
+  src/forms/picture_box_win32.cpp
+  src/forms/util_win32.cpp
+  src/forms/window_win32.cpp
   src/render/gl_setup_win32.cpp
-  src/viewer/form1.cpp
-  src/viewer/wheel_hook.cpp
-  src/viewer/cursor.cpp
-  src/host/main.cpp
-  src/host/preview.cpp
-  src/host/settings.cpp
-  src/host/registry.cpp
+  src/render/wgl_context_win32.cpp
+  src/viewer/form1_win32.cpp
+  src/viewer/wheel_hook_win32.cpp
+  src/viewer/cursor_win32.cpp
+  src/host/main_win32.cpp
+  src/host/preview_win32.cpp
+  src/host/settings_win32.cpp
+  src/host/registry_win32.cpp
 )
 
 set(PANO_ASSET_FILES

@@ -4,7 +4,8 @@
 #include <stdexcept>
 #include <vector>
 
-#include "forms/app.hpp"
+#include "forms/app_win32.hpp"
+#include "forms/util_win32.hpp"
 #include "support/rounding.hpp"
 
 namespace GLinicializace {
@@ -31,7 +32,9 @@ void SetupPixelFormat(HDC dc) {
   const auto number = pano::ToInt16(static_cast<double>(ChoosePixelFormat(dc, &pfd)));
   if (!number) throw std::overflow_error("pixel format number beyond 16 bits");
   if (*number == 0) FatalError(L"Could not retrieve pixel format!");
-  SetPixelFormat(dc, static_cast<int>(*number), &pfd);
+  // A surface without its format gets no context either: the caller's next
+  // steps fail quietly and the viewer starts without drawing.
+  if (!SetPixelFormat(dc, static_cast<int>(*number), &pfd)) forms::TraceLastError("SetPixelFormat");
 }
 
 void FatalError(const std::wstring& message) {

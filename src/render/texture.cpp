@@ -1,6 +1,8 @@
 #include "render/texture.hpp"
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdio>
 
 #include "support/pass_over.hpp"
 #include "support/startup_times.hpp"
@@ -11,6 +13,48 @@ namespace {
 
 GLint SideLimit(GLint maxTextureSize) {
   return maxTextureSize > 0 ? maxTextureSize : kFallbackMaxTextureSize;
+}
+
+// Rows go to GL in bands of about this many bytes.
+constexpr std::int64_t kBandBytes = std::int64_t{1} << 20;
+
+// The picture the loader writes itself, 24 bits with rows that need no fill
+// for the unpack alignment and a file that holds all of them, goes to GL a
+// band of rows at a time: the pixel buffer then never exists at full size,
+// and level 0 ends up the same as from one upload of the whole buffer.
+// False, with nothing done, for anything else.
+bool UploadRowsInBands(const TemporaryBitmap& headers, std::int64_t size, std::FILE* file,
+                       GLint maxTextureSize) {
+  const std::int64_t limit = SideLimit(maxTextureSize);
+  const std::int64_t width = headers.info.biWidth;
+  const std::int64_t height = headers.info.biHeight;
+  if (file == nullptr || headers.info.biBitCount != 24 || width <= 0 || height <= 0 ||
+      width > limit || height > limit) {
+    return false;
+  }
+  GLint alignment = 4;
+  glGetIntegerv(GL_UNPACK_ALIGNMENT, &alignment);
+  const std::int64_t rowBytes = width * 3;
+  if (alignment < 1 || rowBytes % alignment != 0 || size != rowBytes * height ||
+      BytesLeftIn(file) < size) {
+    return false;
+  }
+
+  glTexImage2D(GL_TEXTURE_2D, 0, 3, static_cast<GLsizei>(width), static_cast<GLsizei>(height), 0,
+               GL_BGR_EXT, GL_UNSIGNED_BYTE, nullptr);
+  const std::int64_t bandRows = std::min(height, std::max<std::int64_t>(1, kBandBytes / rowBytes));
+  std::vector<std::uint8_t> band(static_cast<std::size_t>(bandRows * rowBytes));
+  for (std::int64_t y = 0; y < height; y += bandRows) {
+    const std::int64_t rows = std::min(bandRows, height - y);
+    const auto bytes = static_cast<std::size_t>(rows * rowBytes);
+    const std::size_t got = std::fread(band.data(), 1, bytes, file);
+    // Rows the file no longer holds stay black, as an unread end would.
+    std::fill(band.begin() + static_cast<std::ptrdiff_t>(got),
+              band.begin() + static_cast<std::ptrdiff_t>(bytes), std::uint8_t{0});
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, static_cast<GLint>(y), static_cast<GLsizei>(width),
+                    static_cast<GLsizei>(rows), GL_BGR_EXT, GL_UNSIGNED_BYTE, band.data());
+  }
+  return true;
 }
 
 }  // namespace
@@ -84,13 +128,14 @@ bool LoadGLTextures(const TextureSources& sources, std::vector<GLuint>& TextureN
   // Only the file written above is read: whatever else lies at the path
   // counts as a file that cannot be read.
   TemporaryBitmap bitmap;
+  FilePtr in;
+  std::int64_t size = -1;  // of the pixel buffer; -1 when there is none to read
   PassOver([&] {
-    if (FilePtr in = files.OpenWrittenFile(sources.file)) {
-      bitmap = ReadTemporaryBitmap(in.get(), SideLimit(maxTextureSize));
-    }
+    in = files.OpenWrittenFile(sources.file);
+    size = ReadTemporaryBitmapHeaders(in.get(), bitmap, SideLimit(maxTextureSize));
   });
 
-  startup_times::Mark("bitmap write and read");
+  startup_times::Mark("bitmap write");
   TextureNames.assign(2, 0);
   // Without a current context the GL steps fail, as they would in a missing
   // context, and no texture exists.
@@ -99,10 +144,15 @@ bool LoadGLTextures(const TextureSources& sources, std::vector<GLuint>& TextureN
     glBindTexture(GL_TEXTURE_2D, TextureNames[0]);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    PassOver([&] { UploadTemporaryBitmap(bitmap, maxTextureSize); });
-    startup_times::Mark("upload");
+    PassOver([&] {
+      if (UploadRowsInBands(bitmap, size, in.get(), maxTextureSize)) return;
+      ReadPixelBuffer(in.get(), bitmap, size);
+      UploadTemporaryBitmap(bitmap, maxTextureSize);
+    });
+    startup_times::Mark("bitmap read and upload");
   }
 
+  in.reset();  // closed before the file can be deleted
   PassOver([&] { files.RemoveFile(sources.file); });
   PassOver([&] { files.RemoveFolder(sources.folder); });
   return true;

@@ -56,26 +56,10 @@ void SkipBytes(std::FILE* file, std::int64_t count) {
   }
 }
 
-// Bytes from the current position to the end; -1 when the file cannot tell.
-std::int64_t BytesLeft(std::FILE* file) {
-#ifdef _WIN32
-  const std::int64_t at = _ftelli64(file);
-  if (at < 0 || _fseeki64(file, 0, SEEK_END) != 0) return -1;
-  const std::int64_t end = _ftelli64(file);
-  if (_fseeki64(file, at, SEEK_SET) != 0) return -1;
-#else
-  const std::int64_t at = ftello(file);
-  if (at < 0 || fseeko(file, 0, SEEK_END) != 0) return -1;
-  const std::int64_t end = ftello(file);
-  if (fseeko(file, at, SEEK_SET) != 0) return -1;
-#endif
-  return end >= at ? end - at : 0;
-}
-
 // Reads up to `limit` bytes, as many as the file holds.
 std::vector<std::uint8_t> ReadUpTo(std::FILE* file, std::size_t limit) {
   std::vector<std::uint8_t> out;
-  const std::int64_t left = BytesLeft(file);
+  const std::int64_t left = BytesLeftIn(file);
   if (left >= 0) {
     out.resize(std::min(limit, static_cast<std::size_t>(left)));
     out.resize(std::fread(out.data(), 1, out.size(), file));
@@ -95,6 +79,21 @@ std::vector<std::uint8_t> ReadUpTo(std::FILE* file, std::size_t limit) {
 }
 
 }  // namespace
+
+std::int64_t BytesLeftIn(std::FILE* file) {
+#ifdef _WIN32
+  const std::int64_t at = _ftelli64(file);
+  if (at < 0 || _fseeki64(file, 0, SEEK_END) != 0) return -1;
+  const std::int64_t end = _ftelli64(file);
+  if (_fseeki64(file, at, SEEK_SET) != 0) return -1;
+#else
+  const std::int64_t at = ftello(file);
+  if (at < 0 || fseeko(file, 0, SEEK_END) != 0) return -1;
+  const std::int64_t end = ftello(file);
+  if (fseeko(file, at, SEEK_SET) != 0) return -1;
+#endif
+  return end >= at ? end - at : 0;
+}
 
 std::vector<std::uint8_t> EncodeBmp24(const Picture& picture) {
   // A picture whose pixels are missing, or too large for the format's 32-bit
@@ -138,9 +137,10 @@ std::vector<std::uint8_t> EncodeBmp24(const Picture& picture) {
   return out;
 }
 
-TemporaryBitmap ReadTemporaryBitmap(std::FILE* file, std::int32_t maxDimension) {
-  TemporaryBitmap bitmap;
-  if (file == nullptr) return bitmap;
+std::int64_t ReadTemporaryBitmapHeaders(std::FILE* file, TemporaryBitmap& bitmap,
+                                        std::int32_t maxDimension) {
+  bitmap = {};
+  if (file == nullptr) return -1;
 
   std::array<std::uint8_t, kFileHeaderSize> fh{};
   ReadBlock(file, fh.data(), fh.size());
@@ -182,18 +182,30 @@ TemporaryBitmap ReadTemporaryBitmap(std::FILE* file, std::int32_t maxDimension) 
   const std::int64_t height = info.biHeight;
   if (width < 0 || height < 0 || width > maxDimension || height > maxDimension ||
       bytesPerPixel < 0 || info.biBitCount > kMaxBitCount) {
-    return bitmap;
+    return -1;
   }
   // Both sides are below 2^31 here, so their product fits in 64 bits.
   const std::int64_t pixelCount = width * height;
-  if (bytesPerPixel > 0 && pixelCount > INT32_MAX / bytesPerPixel) return bitmap;
-  const std::int64_t size = pixelCount * bytesPerPixel;
+  if (bytesPerPixel > 0 && pixelCount > INT32_MAX / bytesPerPixel) return -1;
+  return pixelCount * bytesPerPixel;
+}
+
+TemporaryBitmap ReadTemporaryBitmap(std::FILE* file, std::int32_t maxDimension) {
+  TemporaryBitmap bitmap;
+  const std::int64_t size = ReadTemporaryBitmapHeaders(file, bitmap, maxDimension);
+  if (size < 0) return bitmap;
 
   // Rows are taken unchanged from straight after the headers and the table.
   // The buffer holds no more than the file does: a short file with a large
   // header would otherwise cost gigabytes of zeros that no upload takes.
-  bitmap.pixels = ReadUpTo(file, static_cast<std::size_t>(size));
+  ReadPixelBuffer(file, bitmap, size);
   return bitmap;
+}
+
+void ReadPixelBuffer(std::FILE* file, TemporaryBitmap& bitmap, std::int64_t size) {
+  bitmap.pixels.clear();
+  if (file == nullptr || size <= 0) return;
+  bitmap.pixels = ReadUpTo(file, static_cast<std::size_t>(size));
 }
 
 }  // namespace pano

@@ -49,4 +49,17 @@ struct TemporaryBitmap {
 // empty buffer.
 TemporaryBitmap ReadTemporaryBitmap(std::FILE* file, std::int32_t maxDimension);
 
+// The first half of ReadTemporaryBitmap: the headers and any colour table,
+// leaving the file at the pixel rows. Gives the pixel buffer's size, or -1
+// where ReadTemporaryBitmap would give an empty buffer.
+std::int64_t ReadTemporaryBitmapHeaders(std::FILE* file, TemporaryBitmap& bitmap,
+                                        std::int32_t maxDimension);
+
+// The second half: the pixel buffer of that size, or of what the file still
+// holds when that is less.
+void ReadPixelBuffer(std::FILE* file, TemporaryBitmap& bitmap, std::int64_t size);
+
+// Bytes from the file's position to its end; -1 when it cannot tell.
+std::int64_t BytesLeftIn(std::FILE* file);
+
 }  // namespace pano

@@ -13,7 +13,24 @@
 
 namespace pano::controls_test {
 
-class RecordingShell : public ViewerShell {
+// The real cursor, played by numbers: where MoveCursor put it, and the
+// variables UpdateCursorPoint samples it into.
+struct SimulatedCursor {
+  std::int32_t cursorX = 0, cursorY = 0;  // screen pixels
+  std::int32_t* pointX = nullptr;
+  std::int32_t* pointY = nullptr;
+
+  void Move(std::int32_t x, std::int32_t y) {
+    cursorX = x;
+    cursorY = y;
+  }
+  void Sample() const {
+    if (pointX) *pointX = cursorX;
+    if (pointY) *pointY = cursorY;
+  }
+};
+
+class RecordingShell : public ViewerShell, public SimulatedCursor {
  public:
   // Calls in order: "full", "lighting 116", "replay", "place l t w h", "show", "hide",
   // "exit", "end", "focus", "active", "move x y", "sample".
@@ -27,11 +44,6 @@ class RecordingShell : public ViewerShell {
   float helpLeft = 0, helpTop = 0;
   int helpWidth = 0, helpHeight = 0;
   std::uintptr_t activeWindow = 0x10;
-
-  // The real cursor's screen position, and the variables it is sampled into.
-  std::int32_t cursorX = 0, cursorY = 0;
-  std::int32_t* pointX = nullptr;
-  std::int32_t* pointY = nullptr;
 
   // A call of this name (first word of its record) fails after being recorded.
   std::string failOn;
@@ -70,13 +82,11 @@ class RecordingShell : public ViewerShell {
 
   void MoveCursor(std::int32_t x, std::int32_t y) override {
     Record("move " + std::to_string(x) + ' ' + std::to_string(y));
-    cursorX = x;
-    cursorY = y;
+    Move(x, y);
   }
   void UpdateCursorPoint() override {
     Record("sample");
-    if (pointX) *pointX = cursorX;
-    if (pointY) *pointY = cursorY;
+    Sample();
   }
 
   // How many recorded calls begin with `name`.

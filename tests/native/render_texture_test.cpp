@@ -149,6 +149,31 @@ TEST_F(TextureTest, LoadsTheLargePictureBottomRowFirst) {
   EXPECT_FALSE(fs::exists(sources_.folder));
 }
 
+// Rows larger than one band of the read-back reach level 0 whole and in
+// order, also the last, partial band: every texel row is its picture row.
+TEST_F(TextureTest, PicturesOfManyBandsArriveWhole) {
+  Picture tall;
+  tall.width = 1024;
+  tall.height = 700;
+  tall.bgr.resize(static_cast<std::size_t>(tall.width) * tall.height * 3);
+  std::uint32_t state = 12345;
+  for (std::uint8_t& b : tall.bgr) {
+    state = state * 1664525u + 1013904223u;
+    b = static_cast<std::uint8_t>(state >> 24);
+  }
+  large_ = tall;
+
+  EXPECT_TRUE(LoadGLTextures(sources_, names_, 4096));
+  const Level0 level = BoundLevel0();
+  ASSERT_EQ(level.width, 1024);
+  ASSERT_EQ(level.height, 700);
+  const Bytes texels = BoundTexels(1024, 700);
+  for (int row = 0; row < 700; ++row) {
+    const Bytes got(texels.begin() + row * 1024 * 3, texels.begin() + (row + 1) * 1024 * 3);
+    ASSERT_EQ(got, PictureRow(tall, 699 - row)) << "texel row " << row;
+  }
+}
+
 TEST_F(TextureTest, MaximumChoosesThePictureAndTheNotice) {
   struct Case {
     GLint maximum;

@@ -12,6 +12,7 @@
 #include <sstream>
 #include <string>
 
+#include "controls_recorder.hpp"
 #include "viewer/controls.hpp"
 
 namespace pano {
@@ -22,13 +23,10 @@ constexpr long kMouseSteps = 1000000;
 
 // A shell that counts what the controls ask of it instead of recording every call,
 // so a million events cost little memory. The cursor is simulated as in the recorder.
-class CountingShell : public ViewerShell {
+class CountingShell : public ViewerShell, public controls_test::SimulatedCursor {
  public:
   double width = 1024, height = 768;
   bool helpVisible = false;
-  std::int32_t cursorX = 0, cursorY = 0;
-  std::int32_t* pointX = nullptr;
-  std::int32_t* pointY = nullptr;
 
   long full = 0, lighting = 0, replay = 0, exits = 0, ends = 0, focus = 0;
   long moves = 0, samples = 0, placed = 0;
@@ -47,13 +45,11 @@ class CountingShell : public ViewerShell {
   std::uintptr_t ActiveWindow() override { return 0x10; }
   void MoveCursor(std::int32_t x, std::int32_t y) override {
     ++moves;
-    cursorX = x;
-    cursorY = y;
+    Move(x, y);
   }
   void UpdateCursorPoint() override {
     ++samples;
-    *pointX = cursorX;
-    *pointY = cursorY;
+    Sample();
   }
 };
 

@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
-#include "forms/app.hpp"
-#include "forms/form.hpp"
+#include "forms/app_win32.hpp"
+#include "forms/form_win32.hpp"
+#include "forms/window_win32.hpp"
 #include "message_pump.hpp"
 
 namespace {
@@ -55,13 +57,14 @@ TEST(FormsTest, LoadComesFirstThenResizeAndActivateWhenShown) {
   std::vector<std::string> log;
   RecordingForm form(log, "A");
   form.Load();
-  Pump(50);
+  PumpFor(50);  // a hidden form raises nothing more: nothing to wait for
   EXPECT_EQ(log, (std::vector<std::string>{"A.Load"}));
   EXPECT_FALSE(IsWindowVisible(form.hwnd()));
   EXPECT_EQ(form.ScaleWidth(), 200);
 
   form.Show();
-  Pump(100);
+  ASSERT_TRUE(PumpUntil([&] { return Count(log, "A.Activate") > 0; }, 5000));
+  PumpFor(100);  // and no second Activate follows
   ASSERT_GE(log.size(), 3u);
   EXPECT_EQ(log[1], "A.Resize");
   EXPECT_EQ(Count(log, "A.Activate"), 1);
@@ -78,11 +81,14 @@ TEST(FormsTest, ActivationMovingBetweenOwnFormsRaisesActivateAndDeactivate) {
   std::vector<std::string> log;
   RecordingForm a(log, "A"), b(log, "B", 100);
   a.Show();
-  Pump(100);
+  ASSERT_TRUE(PumpUntil([&] { return Count(log, "A.Activate") == 1; }, 5000));
   b.Show();
-  Pump(100);
+  ASSERT_TRUE(PumpUntil(
+      [&] { return Count(log, "B.Activate") == 1 && Count(log, "A.Deactivate") == 1; }, 5000));
   SetActiveWindow(a.hwnd());
-  Pump(100);
+  ASSERT_TRUE(PumpUntil(
+      [&] { return Count(log, "A.Activate") == 2 && Count(log, "B.Deactivate") == 1; }, 5000))
+      << ::testing::PrintToString(log);
   EXPECT_EQ(Count(log, "A.Activate"), 2) << ::testing::PrintToString(log);
   EXPECT_EQ(Count(log, "A.Deactivate"), 1);
   EXPECT_EQ(Count(log, "B.Activate"), 1);
@@ -143,16 +149,94 @@ TEST(FormsTest, TimersRunFromTheLoadAndStopWhenDisabled) {
   RecordingForm form(log, "A");
   int ticks = 0;
   forms::Timer& timer = form.AddTimer(10, [&ticks] { ++ticks; });
-  Pump(60);
+  PumpFor(60);  // six intervals in which no tick may come
   EXPECT_EQ(ticks, 0) << "a timer of a form that is not loaded ran";
   form.Load();  // loaded, not shown: the timer runs all the same
-  Pump(200);
-  EXPECT_GT(ticks, 2);
+  EXPECT_TRUE(PumpUntil([&ticks] { return ticks > 2; }, 5000));
   timer.SetEnabled(false);
-  Pump(30);
+  PumpFor(30);  // ticks already on their way may land
   const int stopped = ticks;
-  Pump(100);
+  PumpFor(100);  // ten intervals in which no tick may come
   EXPECT_EQ(ticks, stopped);
+  form.Unload();
+}
+
+// A window of the base that records what reaches its object.
+class ProbeWindow : public forms::Window {
+ public:
+  bool Make(HWND owner = nullptr) {
+    Creation c;
+    c.className = L"WindowBaseProbe";
+    c.style = WS_POPUP;
+    c.width = 40;
+    c.height = 30;
+    c.parent = owner;
+    return CreateHwnd(c);
+  }
+  void Destroy() { DestroyHwnd(); }
+
+  std::vector<UINT> seen;
+  HWND handleAtFirst = nullptr;
+
+ private:
+  LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override {
+    if (seen.empty()) handleAtFirst = hwnd();
+    seen.push_back(msg);
+    return DefWindowProcW(hwnd(), msg, wParam, lParam);
+  }
+};
+
+bool Saw(const std::vector<UINT>& seen, UINT msg) {
+  return std::find(seen.begin(), seen.end(), msg) != seen.end();
+}
+
+TEST(WindowBaseTest, TheCreationMessagesReachTheObject) {
+  ProbeWindow window;
+  ASSERT_TRUE(window.Make());
+  ASSERT_FALSE(window.seen.empty());
+  EXPECT_EQ(window.seen.front(), static_cast<UINT>(WM_NCCREATE));
+  EXPECT_EQ(window.handleAtFirst, window.hwnd());
+  EXPECT_TRUE(Saw(window.seen, WM_CREATE));
+  EXPECT_EQ(window.ScaleWidth(), 40);
+  EXPECT_EQ(window.ScaleHeight(), 30);
+
+  // The object's own destruction passes it nothing more.
+  window.seen.clear();
+  const HWND hwnd = window.hwnd();
+  window.Destroy();
+  EXPECT_FALSE(IsWindow(hwnd));
+  EXPECT_EQ(window.hwnd(), nullptr);
+  EXPECT_TRUE(window.seen.empty());
+}
+
+// A window that goes with its owner leaves its object no dead handle and
+// no brush.
+TEST(WindowBaseTest, AWindowGoneWithItsOwnerIsLetGo) {
+  ProbeWindow owner, owned;
+  ASSERT_TRUE(owner.Make());
+  ASSERT_TRUE(owned.Make(owner.hwnd()));
+  const HBRUSH brush = owned.BackgroundBrush();
+  ASSERT_EQ(GetObjectType(brush), static_cast<DWORD>(OBJ_BRUSH));
+  owner.Destroy();
+  EXPECT_EQ(owned.hwnd(), nullptr);
+  EXPECT_EQ(owned.BackgroundBrush(), nullptr);
+  EXPECT_EQ(GetObjectType(brush), 0u) << "the brush outlived its window";
+}
+
+TEST(FormsTest, AFormLoadedAgainKeepsNoFormerBrush) {
+  std::vector<std::string> log;
+  RecordingForm form(log, "A");
+  form.Load();
+  forms::PictureBox box;
+  box.Create(form.hwnd(), forms::PictureBox::Options{});
+  const HBRUSH formBrush = form.BackgroundBrush(), boxBrush = box.BackgroundBrush();
+  ASSERT_EQ(GetObjectType(formBrush), static_cast<DWORD>(OBJ_BRUSH));
+  ASSERT_EQ(GetObjectType(boxBrush), static_cast<DWORD>(OBJ_BRUSH));
+  form.Unload();
+  EXPECT_EQ(GetObjectType(formBrush), 0u) << "the unloaded form's brush is still held";
+  EXPECT_EQ(GetObjectType(boxBrush), 0u) << "the brush of a box gone with its form is still held";
+  form.Load();
+  EXPECT_EQ(GetObjectType(form.BackgroundBrush()), static_cast<DWORD>(OBJ_BRUSH));
   form.Unload();
 }
 

@@ -1,14 +1,14 @@
 // Boxes that lie on a drawing surface as owned windows: their stacking and
 // the wheel, which a child window would hand to its parent.
-#include "forms/picture_box.hpp"
-
 #include <gtest/gtest.h>
 #include <windows.h>
 
 #include <cstdint>
 #include <vector>
 
-#include "viewer/wheel_hook.hpp"
+#include "forms/picture_box_win32.hpp"
+#include "plain_window.hpp"
+#include "viewer/wheel_hook_win32.hpp"
 
 namespace {
 
@@ -16,17 +16,7 @@ namespace {
 class OverlayTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    static const ATOM atom = [] {
-      WNDCLASSEXW wc{};
-      wc.cbSize = sizeof wc;
-      wc.lpfnWndProc = DefWindowProcW;
-      wc.hInstance = GetModuleHandleW(nullptr);
-      wc.lpszClassName = L"OverlayTestForm";
-      return RegisterClassExW(&wc);
-    }();
-    ASSERT_NE(atom, 0);
-    form_ = CreateWindowExW(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, L"OverlayTestForm", L"", WS_POPUP, 0,
-                            0, 300, 200, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+    form_ = MakePlainWindow(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, 0, 0, 300, 200);
     ASSERT_NE(form_, nullptr);
     ShowWindow(form_, SW_SHOWNA);
 

@@ -8,11 +8,12 @@
 #include <cstdlib>
 #include <vector>
 
-#include "forms/app.hpp"
+#include "forms/app_win32.hpp"
+#include "forms/util_win32.hpp"
+#include "host/ekran_koru_yordam_win32.hpp"
+#include "host/forms_host_win32.hpp"
 #include "message_pump.hpp"
-#include "forms/win32_util.hpp"
-#include "host/ekran_koru_yordam.hpp"
-#include "host/forms_host.hpp"
+#include "plain_window.hpp"
 #include "support/rounding.hpp"
 
 namespace {
@@ -68,22 +69,10 @@ int CountNear(const std::vector<std::uint32_t>& pixels, int width, RECT r, std::
 
 TEST(PreviewCard, DrawsInTheHostWindowAndGoesBackOnClose) {
   if (GetSystemMetrics(SM_CXSCREEN) == 0) GTEST_SKIP() << "no display";
-  static const ATOM atom = [] {
-    WNDCLASSEXW wc{};
-    wc.cbSize = sizeof wc;
-    wc.lpfnWndProc = DefWindowProcW;
-    wc.hInstance = GetModuleHandleW(nullptr);
-    wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
-    wc.lpszClassName = L"PreviewCardHost";
-    return RegisterClassExW(&wc);
-  }();
-  ASSERT_NE(atom, 0);
   const int w = 152, h = 112;
-  HWND host = CreateWindowExW(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, L"PreviewCardHost", L"", WS_POPUP,
-                              100, 100, w, h, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+  HWND host = MakePlainWindow(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, 100, 100, w, h);
   ASSERT_NE(host, nullptr);
   ShowWindow(host, SW_SHOWNA);
-  Pump(100);
 
   // What Main does for "/p <host>".
   EkranKoruYordam::HostWindow = HandleToInt32(host);
@@ -99,11 +88,19 @@ TEST(PreviewCard, DrawsInTheHostWindowAndGoesBackOnClose) {
   EXPECT_EQ(rc.right, w);
   EXPECT_EQ(rc.bottom, h);
   InvalidateRect(box, nullptr, TRUE);
-  Pump(300);  // under the 400 ms of the form's timer
+  // The host and the card painted, and the card on the screen, which X may
+  // show a moment after the paint: looked at again every 20 ms.
+  std::vector<std::uint32_t> shot;
+  ASSERT_TRUE(PumpUntil(
+      [&] {
+        if (GetUpdateRect(host, nullptr, FALSE) || GetUpdateRect(box, nullptr, FALSE)) return false;
+        shot = Capture(host, w, h);
+        return CountNear(shot, w, RECT{0, 0, w, h}, 0x000000) > w * h / 2;
+      },
+      5000, 20));
 
   // A black card; white text from (32, 0) at 96 per inch; the red address
   // from (16, 88). The card is drawn from its top-left corner, unscaled.
-  const std::vector<std::uint32_t> shot = Capture(host, w, h);
   const double px = 1.0 / forms::Application::TwipsPerPixelX();
   const LONG left0 = static_cast<LONG>(480 * px), left4 = static_cast<LONG>(240 * px);
   const LONG top4 = static_cast<LONG>(1320 * px);
@@ -119,8 +116,7 @@ TEST(PreviewCard, DrawsInTheHostWindowAndGoesBackOnClose) {
   EXPECT_TRUE(IsWindow(box));
   EXPECT_EQ(GetParent(box), form.hwnd());
   EXPECT_EQ(EkranKoruYordam::PreviewAttached, 0);
-  Pump(600);
-  EXPECT_FALSE(form.Loaded());
+  EXPECT_TRUE(PumpUntil([&] { return !form.Loaded(); }, 5000));
   EXPECT_EQ(EkranKoruYordam::PreviewOldWndProc, 0);
   DestroyWindow(host);
 }

@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "forms/app.hpp"
-#include "forms/win32_util.hpp"
-#include "host/ekran_koru_yordam.hpp"
+#include "forms/app_win32.hpp"
+#include "forms/util_win32.hpp"
+#include "host/ekran_koru_yordam_win32.hpp"
 #include "support/rounding.hpp"
 #include "support/run_time_error.hpp"
-#include "viewer/form1.hpp"
+#include "viewer/form1_win32.hpp"
 
 // What the copy of this program loaded as a fake password.cpl answers: the
 // window handle's value, so the caller's cut to 16 bits shows.

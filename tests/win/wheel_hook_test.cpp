@@ -1,7 +1,5 @@
 // The wheel hook on real windows: what passes through it, what it zooms on,
 // how it comes off again; and the cursor modules against the real cursor.
-#include "viewer/wheel_hook.hpp"
-
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -10,8 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "forms/picture_box.hpp"
-#include "viewer/cursor.hpp"
+#include "forms/picture_box_win32.hpp"
+#include "message_pump.hpp"
+#include "plain_window.hpp"
+#include "viewer/cursor_win32.hpp"
+#include "viewer/wheel_hook_win32.hpp"
 
 namespace {
 
@@ -41,20 +42,8 @@ LRESULT CALLBACK RecordingProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
   return AnswerFor(msg);
 }
 
-constexpr wchar_t kClassName[] = L"WheelHookTestWindow";
-
 HWND MakeRecordingWindow() {
-  static const ATOM atom = [] {
-    WNDCLASSEXW wc{};
-    wc.cbSize = sizeof wc;
-    wc.lpfnWndProc = DefWindowProcW;
-    wc.hInstance = GetModuleHandleW(nullptr);
-    wc.lpszClassName = kClassName;
-    return RegisterClassExW(&wc);
-  }();
-  EXPECT_NE(atom, 0);
-  HWND hwnd = CreateWindowExW(0, kClassName, L"", WS_POPUP, 0, 0, 50, 50, nullptr, nullptr,
-                              GetModuleHandleW(nullptr), nullptr);
+  HWND hwnd = MakePlainWindow(0, 0, 0, 50, 50);
   EXPECT_NE(hwnd, nullptr);
   // Installed after creation, so creation messages are not in the record.
   SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&RecordingProc));
@@ -257,14 +246,15 @@ class CursorModulesTest : public ::testing::Test {
   }
   void TearDown() override { SetCursorPos(before_.x, before_.y); }
 
-  // The cursor lands where it was sent; polled, as X may take a moment.
+  // The cursor lands where it was sent. X may take a moment and tells this
+  // thread nothing when it has, so the pump looks again every 20 ms.
   static bool CursorAt(int x, int y) {
-    for (int i = 0; i < 50; ++i) {
-      POINT p{};
-      if (GetCursorPos(&p) && p.x == x && p.y == y) return true;
-      Sleep(20);
-    }
-    return false;
+    return PumpUntil(
+        [x, y] {
+          POINT p{};
+          return GetCursorPos(&p) && p.x == x && p.y == y;
+        },
+        1000, 20);
   }
 
   int width_ = 0;

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include "viewer/form1.hpp"
+#include "viewer/form1_win32.hpp"
 
 namespace {
 

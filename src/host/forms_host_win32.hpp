@@ -3,8 +3,8 @@
 
 #include <windows.h>
 
-#include "forms/form.hpp"
-#include "forms/picture_box.hpp"
+#include "forms/form_win32.hpp"
+#include "forms/picture_box_win32.hpp"
 
 namespace pano {
 

@@ -1,4 +1,4 @@
-#include "forms/file_services.hpp"
+#include "forms/file_services_win32.hpp"
 
 #include <fcntl.h>
 #include <io.h>
@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "forms/win32_util.hpp"
+#include "forms/util_win32.hpp"
 
 namespace forms {
 namespace {

@@ -2,11 +2,11 @@
 
 #include <exception>
 
-#include "forms/app.hpp"
-#include "host/ekran_koru_yordam.hpp"
+#include "forms/app_win32.hpp"
+#include "host/ekran_koru_yordam_win32.hpp"
 #include "render/gl_setup_win32.hpp"
-#include "viewer/cursor.hpp"
-#include "viewer/form1.hpp"
+#include "viewer/cursor_win32.hpp"
+#include "viewer/form1_win32.hpp"
 
 namespace {
 

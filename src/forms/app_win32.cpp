@@ -1,11 +1,11 @@
-#include "forms/app.hpp"
+#include "forms/app_win32.hpp"
 
 #include <algorithm>
 #include <new>
 #include <stdexcept>
 
-#include "forms/form.hpp"
-#include "forms/win32_util.hpp"
+#include "forms/form_win32.hpp"
+#include "forms/util_win32.hpp"
 #include "support/command_line.hpp"
 #include "support/product_strings.hpp"
 #include "support/rounding.hpp"

@@ -10,7 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "forms/picture_box.hpp"
+#include "forms/picture_box_win32.hpp"
+#include "forms/window_win32.hpp"
 
 namespace forms {
 
@@ -30,7 +31,7 @@ class Timer {
   std::function<void()> onTimer_;
 };
 
-class Form {
+class Form : public Window {
  public:
   enum class Border { None, FixedSingle };
 
@@ -48,9 +49,6 @@ class Form {
   };
 
   explicit Form(Options options);
-  Form(const Form&) = delete;
-  Form& operator=(const Form&) = delete;
-  virtual ~Form();
 
   // Creates the window and controls hidden, starts the timers, raises Load.
   void Load();
@@ -59,12 +57,7 @@ class Form {
   // Raises Unload (which may cancel), destroys the window, raises Terminate.
   void Unload();
 
-  HWND hwnd() const { return hwnd_; }
   bool Loaded() const { return loaded_; }
-
-  // Inner size in pixels.
-  double ScaleWidth() const;
-  double ScaleHeight() const;
 
   void SetOuterSize(int width, int height);  // pixels
   void MoveTwips(float left, float top, float width, float height);
@@ -90,15 +83,12 @@ class Form {
   virtual RECT CoveredClientArea() const { return RECT{}; }
 
  private:
-  static LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
-  LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam);
+  LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
   void CreateWindowHidden();
   void RaiseResize();
   bool ExcludeCovered(HDC dc) const;
 
   Options options_;
-  HWND hwnd_ = nullptr;
-  HBRUSH background_ = nullptr;
   bool loaded_ = false;
   bool activatedOnce_ = false;
   bool resizeSeen_ = false;

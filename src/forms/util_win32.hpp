@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace forms {
 
@@ -28,6 +29,11 @@ namespace forms {
 
 // The bytes of an RCDATA resource of the program; empty when missing.
 std::span<const std::uint8_t> ResourceBytes(const wchar_t* name);
+
+// A copy of an RCDATA resource, read from the program file rather than from
+// the mapped image: the mapped pages are never touched, so the copy can be
+// given back to the system once used. Empty when missing.
+std::vector<std::uint8_t> ResourceCopy(const wchar_t* name);
 
 // The program's icon (icon group 1), shared by its forms.
 HICON AppIcon();

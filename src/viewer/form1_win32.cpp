@@ -1,4 +1,4 @@
-#include "viewer/form1.hpp"
+#include "viewer/form1_win32.hpp"
 
 #include <exception>
 #include <filesystem>
@@ -6,18 +6,19 @@
 #include <span>
 #include <system_error>
 
-#include "forms/app.hpp"
-#include "forms/file_services.hpp"
-#include "forms/win32_util.hpp"
+#include "forms/app_win32.hpp"
+#include "forms/file_services_win32.hpp"
+#include "forms/util_win32.hpp"
 #include "render/gl_setup_win32.hpp"
 #include "render/initial_state.hpp"
 #include "render/texture.hpp"
+#include "render/wgl_context_win32.hpp"
 #include "support/product_strings.hpp"
 #include "support/run_time_error.hpp"
 #include "support/startup_times.hpp"
 #include "viewer/controls.hpp"
-#include "viewer/cursor.hpp"
-#include "viewer/wheel_hook.hpp"
+#include "viewer/cursor_win32.hpp"
+#include "viewer/wheel_hook_win32.hpp"
 
 namespace pano {
 namespace {
@@ -117,14 +118,15 @@ void Form1::OnViewerLoad() {
 
 void Form1::StartPanoramaDecode() {
   if (largePanorama_.valid()) return;
-  const std::span<const std::uint8_t> jpeg = forms::ResourceBytes(L"PANORAMA_2048");
   try {
-    largePanorama_ = std::async(std::launch::async, [jpeg] {
+    largePanorama_ = std::async(std::launch::async, [] {
       const auto begin = startup_times::Clock::now();
       BitmapImage image;
       // Out of memory gives no picture, as a failed decode does.
       try {
-        image = BitmapImage::DecodeJpeg(jpeg);
+        // Read from the program file, not from its mapped image, so that the
+        // 2 MB of JPEG are given back once decoded rather than held to the end.
+        image = BitmapImage::DecodeJpeg(forms::ResourceCopy(L"PANORAMA_2048"));
       } catch (const std::bad_alloc&) {
       }
       startup_times::Program().Alongside("panorama decode, on its own thread", begin,
@@ -139,15 +141,13 @@ void Form1::StartPanoramaDecode() {
 void Form1::opengl_ayarlar1() {
   try {
     SetInitialOrientation(view);
-    GLinicializace::SetupPixelFormat(GetDC(Picture1.hwnd()));
+    GLinicializace::SetupPixelFormat(context_.Attach(Picture1.hwnd()));
     startup_times::Mark("pixel format");
-    HGLRC context = wglCreateContext(GetDC(Picture1.hwnd()));
-    const BOOL current = context ? wglMakeCurrent(GetDC(Picture1.hwnd()), context) : FALSE;
+    context_.Create();
+    context_.MakeCurrent();
     startup_times::Mark("context");
     // Without a current context no GL call may run; the viewer still starts.
-    contextReady_ = context != nullptr && current;
-    if (!contextReady_) forms::TraceLastError("wglCreateContext/wglMakeCurrent");
-    if (contextReady_) SetInitialGlState();
+    if (context_.Current()) SetInitialGlState();
   } catch (const std::exception&) {
     forms::Application::MsgBox(std::wstring(L"Hata Oluştu - ") + kContactTelephone +
                                    L" Telefona bildire bildirebilirsiniz?",
@@ -177,7 +177,7 @@ bool Form1::LoadGLTextures() {
   };
   sources.showMediumNotice = [this] { Foto_Orta_Mesaj.SetVisible(true); };
   sources.showLowNotice = [this] { Foto_Dusuk_Mesaj.SetVisible(true); };
-  sources.contextReady = contextReady_;
+  sources.contextReady = context_.Current();
   forms::FileServices files;
   sources.files = &files;
   return pano::LoadGLTextures(sources, TextureNames);
@@ -207,7 +207,7 @@ void Form1::OnViewerResize() {
   // after: what Resize draws is then seen at once.
   Picture1.SyncWithContainer();
   // The view set-up divides by the height and needs the context.
-  if (contextReady_ && Picture1.InnerHeight() > 0.0) {
+  if (context_.Current() && Picture1.ScaleHeight() > 0.0) {
     scene_.otoc();
     scene_.Pohled();
     scene_.RedrawScene();
@@ -237,6 +237,8 @@ void Form1::OnViewerTerminate() { ExitViewer(); }
 void Form1::ExitViewer() {
   GLinicializace::UnhookMouseWheel(Picture1.hwnd());
   ShowCursor(TRUE);
+  // The context goes before the end, as at any unload of its surface.
+  context_.Release();
   forms::Application::End();
 }
 
@@ -258,7 +260,7 @@ void Form1::UpdateCursorPoint() { Fare::UpdateCursorPoint(); }
 
 void Form1::SwapSurfaceBuffers() {
   startup_times::Mark("draw");
-  SwapBuffers(GetDC(Picture1.hwnd()));
+  context_.Swap();
   startup_times::Mark("swap");
 }
 

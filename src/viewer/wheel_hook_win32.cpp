@@ -1,4 +1,4 @@
-#include "viewer/wheel_hook.hpp"
+#include "viewer/wheel_hook_win32.hpp"
 
 #include "support/pass_over.hpp"
 

@@ -4,10 +4,10 @@
 #include <stdexcept>
 #include <string>
 
-#include "host/ekran_koru_yordam.hpp"
+#include "host/ekran_koru_yordam_win32.hpp"
 #include "support/number_reading.hpp"
 #include "support/run_time_error.hpp"
-#include "viewer/form1.hpp"
+#include "viewer/form1_win32.hpp"
 
 namespace EkranKoruYordam {
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "forms/window_win32.hpp"
 #include "support/picture.hpp"
 
 namespace forms {
@@ -30,7 +31,7 @@ void DrawLabels(HDC dc, const std::vector<Label>& labels);
 // A font by face, point size and style, for the screen's logical DPI.
 HFONT MakeFont(const wchar_t* face, double points, bool bold, bool italic, BYTE charset);
 
-class PictureBox {
+class PictureBox : public Window {
  public:
   struct Options {
     bool border = true;  // the single-line border
@@ -45,15 +46,11 @@ class PictureBox {
   };
 
   PictureBox() = default;
-  PictureBox(const PictureBox&) = delete;
-  PictureBox& operator=(const PictureBox&) = delete;
-  ~PictureBox();
 
   void Create(HWND parent, const Options& options);
   // Shows or hides an overlay box with its container: call after the
   // container's window was shown or hidden.
   void SyncWithContainer();
-  HWND hwnd() const { return hwnd_; }
 
   void SetPicture(pano::Picture picture);
   const pano::Picture& picture() const { return picture_; }
@@ -69,10 +66,6 @@ class PictureBox {
   bool Visible() const;
   void SetFocus();
 
-  // Inner (client) size in pixels.
-  double InnerWidth() const;
-  double InnerHeight() const;
-
   void AddLabel(Label label) { labels_.push_back(std::move(label)); }
 
   std::function<void(std::int16_t& keyCode, std::int16_t& shift)> onKeyDown;
@@ -80,15 +73,12 @@ class PictureBox {
   std::function<void()> onPaint;  // when set, replaces the picture's painting
 
  private:
-  static LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
-  LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam);
+  LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
   void PaintPicture(HDC dc);
 
-  HWND hwnd_ = nullptr;
   HWND container_ = nullptr;
   bool overlay_ = false;
   bool visible_ = false;  // the Visible property; an overlay shows only with its container
-  HBRUSH background_ = nullptr;
   pano::Picture picture_;
   std::span<const std::uint8_t> pictureData_;
   std::vector<Label> labels_;

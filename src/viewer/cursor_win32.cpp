@@ -1,4 +1,4 @@
-#include "viewer/cursor.hpp"
+#include "viewer/cursor_win32.hpp"
 
 #include <windows.h>
 

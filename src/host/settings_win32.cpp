@@ -1,8 +1,8 @@
-#include "forms/app.hpp"
-#include "forms/win32_util.hpp"
-#include "host/forms_host.hpp"
+#include "forms/app_win32.hpp"
+#include "forms/util_win32.hpp"
+#include "host/forms_host_win32.hpp"
 #include "support/product_strings.hpp"
-#include "viewer/form1.hpp"
+#include "viewer/form1_win32.hpp"
 
 namespace pano {
 namespace {

@@ -8,10 +8,11 @@
 #include <future>
 #include <vector>
 
-#include "forms/form.hpp"
-#include "forms/picture_box.hpp"
+#include "forms/form_win32.hpp"
+#include "forms/picture_box_win32.hpp"
 #include "render/scene.hpp"
 #include "render/view_state.hpp"
+#include "render/wgl_context_win32.hpp"
 #include "support/bitmap_image.hpp"
 #include "viewer/viewer_shell.hpp"
 
@@ -47,7 +48,7 @@ class Form1 final : public forms::Form, public ViewerShell, public DrawingSurfac
   void ekran_koruyucu_yap();
   // Where ekran_koruyucu_yap asks for the system folder; tests put in others.
   static inline UINT(WINAPI* SystemDirectory)(LPSTR, UINT) = GetSystemDirectoryA;
-  bool ContextReady() const override { return contextReady_; }
+  bool ContextReady() const override { return context_.Current(); }
 
   // ViewerShell
   void FullRedraw() override { scene_.FullRedraw(); }
@@ -66,8 +67,8 @@ class Form1 final : public forms::Form, public ViewerShell, public DrawingSurfac
   void UpdateCursorPoint() override;
 
   // DrawingSurface
-  double SurfaceWidth() const override { return Picture1.InnerWidth(); }
-  double SurfaceHeight() const override { return Picture1.InnerHeight(); }
+  double SurfaceWidth() const override { return Picture1.ScaleWidth(); }
+  double SurfaceHeight() const override { return Picture1.ScaleHeight(); }
   void SwapSurfaceBuffers() override;
 
  private:
@@ -92,7 +93,8 @@ class Form1 final : public forms::Form, public ViewerShell, public DrawingSurfac
   void OnNoticeTimer();
 
   Scene scene_;
-  bool contextReady_ = false;
+  // The context on Picture1; declared after it, so it goes first.
+  WglContext context_;
   std::future<BitmapImage> largePanorama_;
 };
 

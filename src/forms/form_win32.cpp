@@ -1,27 +1,13 @@
-#include "forms/form.hpp"
+#include "forms/form_win32.hpp"
 
-#include "forms/app.hpp"
-#include "forms/win32_util.hpp"
+#include "forms/app_win32.hpp"
+#include "forms/util_win32.hpp"
 #include "support/rounding.hpp"
 
 namespace forms {
 namespace {
 
 const wchar_t kFormClass[] = L"OrventoForm";
-
-void RegisterFormClass() {
-  static bool done = false;
-  if (done) return;
-  done = true;
-  WNDCLASSEXW wc{};
-  wc.cbSize = sizeof wc;
-  wc.lpfnWndProc = DefWindowProcW;
-  wc.hInstance = GetModuleHandleW(nullptr);
-  wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-  wc.lpszClassName = kFormClass;
-  wc.style = CS_DBLCLKS;
-  if (!RegisterClassExW(&wc)) TraceLastError("RegisterClassEx(form)");
-}
 
 DWORD StyleOf(const Form::Options& o) {
   if (o.border == Form::Border::None) return WS_POPUP | WS_CLIPCHILDREN;
@@ -49,33 +35,23 @@ void Timer::SetEnabled(bool enabled) {
 
 Form::Form(Options options) : options_(std::move(options)) {}
 
-Form::~Form() {
-  if (hwnd_ && IsWindow(hwnd_)) {
-    SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
-    DestroyWindow(hwnd_);
-  }
-  if (background_) DeleteObject(background_);
-}
-
 void Form::CreateWindowHidden() {
-  RegisterFormClass();
-  background_ = CreateSolidBrush(options_.background);
-  const DWORD style = StyleOf(options_);
-  const DWORD ex = ExStyleOf(options_);
+  Creation c;
+  c.className = kFormClass;
+  c.style = StyleOf(options_);
+  c.exStyle = ExStyleOf(options_);
+  c.text = options_.caption.c_str();
   RECT rc{0, 0, options_.clientWidth, options_.clientHeight};
-  AdjustWindowRectEx(&rc, style, FALSE, ex);
-  hwnd_ = CreateWindowExW(ex, kFormClass, options_.caption.c_str(), style, CW_USEDEFAULT,
-                          CW_USEDEFAULT, rc.right - rc.left, rc.bottom - rc.top, nullptr, nullptr,
-                          GetModuleHandleW(nullptr), nullptr);
-  if (!hwnd_) {
-    TraceLastError("CreateWindowEx(form)");
-    return;
-  }
-  SetWindowLongPtrW(hwnd_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-  SetWindowLongPtrW(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Form::WindowProc));
+  AdjustWindowRectEx(&rc, c.style, FALSE, c.exStyle);
+  c.left = CW_USEDEFAULT;
+  c.top = CW_USEDEFAULT;
+  c.width = rc.right - rc.left;
+  c.height = rc.bottom - rc.top;
+  c.background = options_.background;
+  if (!CreateHwnd(c)) return;
   if (options_.icon) {
-    SendMessageW(hwnd_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(options_.icon));
-    SendMessageW(hwnd_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(options_.icon));
+    SendMessageW(hwnd(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(options_.icon));
+    SendMessageW(hwnd(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(options_.icon));
   }
 }
 
@@ -87,20 +63,20 @@ void Form::Load() {
   CreateControls();
   // Timers stored as enabled run from the moment the form loads.
   for (auto& timer : timers_) {
-    timer->owner_ = hwnd_;
-    if (timer->enabled_) SetTimer(hwnd_, timer->id_, timer->interval_, nullptr);
+    timer->owner_ = hwnd();
+    if (timer->enabled_) SetTimer(hwnd(), timer->id_, timer->interval_, nullptr);
   }
   OnLoad();
 }
 
 void Form::Show() {
   Load();
-  if (!hwnd_) return;
+  if (!hwnd()) return;
   if (options_.centerScreen) {
     RECT rc;
-    GetWindowRect(hwnd_, &rc);
+    GetWindowRect(hwnd(), &rc);
     const int w = rc.right - rc.left, h = rc.bottom - rc.top;
-    SetWindowPos(hwnd_, nullptr, (GetSystemMetrics(SM_CXSCREEN) - w) / 2,
+    SetWindowPos(hwnd(), nullptr, (GetSystemMetrics(SM_CXSCREEN) - w) / 2,
                  (GetSystemMetrics(SM_CYSCREEN) - h) / 2, 0, 0,
                  SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   }
@@ -109,7 +85,7 @@ void Form::Show() {
   // Resize has run, which comes first.
   showing_ = true;
   pendingActivate_ = false;
-  ShowWindow(hwnd_, options_.maximized ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL);
+  ShowWindow(hwnd(), options_.maximized ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL);
   showing_ = false;
   AfterShow();
   // The first show always raises Resize, also when the size did not change.
@@ -118,7 +94,7 @@ void Form::Show() {
     pendingActivate_ = false;
     OnActivate();
   }
-  UpdateWindow(hwnd_);
+  UpdateWindow(hwnd());
 }
 
 void Form::Unload() {
@@ -128,42 +104,26 @@ void Form::Unload() {
   if (cancel != 0 || !loaded_) return;
   loaded_ = false;
   for (auto& timer : timers_) {
-    if (hwnd_) KillTimer(hwnd_, timer->id_);
+    if (hwnd()) KillTimer(hwnd(), timer->id_);
     timer->owner_ = nullptr;
   }
-  if (hwnd_) {
-    SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
-    DestroyWindow(hwnd_);
-    hwnd_ = nullptr;
-  }
+  DestroyHwnd();
   OnTerminate();
   Application::FormUnloaded(this);
 }
 
-double Form::ScaleWidth() const {
-  RECT rc{};
-  if (hwnd_) GetClientRect(hwnd_, &rc);
-  return static_cast<double>(rc.right - rc.left);
-}
-
-double Form::ScaleHeight() const {
-  RECT rc{};
-  if (hwnd_) GetClientRect(hwnd_, &rc);
-  return static_cast<double>(rc.bottom - rc.top);
-}
-
 void Form::SetOuterSize(int width, int height) {
-  if (hwnd_)
-    SetWindowPos(hwnd_, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  if (hwnd())
+    SetWindowPos(hwnd(), nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void Form::MoveTwips(float left, float top, float width, float height) {
-  if (!hwnd_) return;
+  if (!hwnd()) return;
   const double tx = Application::TwipsPerPixelX(), ty = Application::TwipsPerPixelY();
   auto px = [](double v) {
     return static_cast<int>(pano::RoundHalfEven(std::max(-1e6, std::min(1e6, v))));
   };
-  SetWindowPos(hwnd_, nullptr, px(left / tx), px(top / ty), px(width / tx), px(height / ty),
+  SetWindowPos(hwnd(), nullptr, px(left / tx), px(top / ty), px(width / tx), px(height / ty),
                SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
@@ -173,17 +133,17 @@ Timer& Form::AddTimer(UINT intervalMs, std::function<void()> onTimer) {
   timer->interval_ = intervalMs;
   timer->enabled_ = true;  // a timer's default
   timer->onTimer_ = std::move(onTimer);
-  timer->owner_ = loaded_ ? hwnd_ : nullptr;
-  if (loaded_ && hwnd_) SetTimer(hwnd_, timer->id_, intervalMs, nullptr);
+  timer->owner_ = loaded_ ? hwnd() : nullptr;
+  if (loaded_ && hwnd()) SetTimer(hwnd(), timer->id_, intervalMs, nullptr);
   timers_.push_back(std::move(timer));
   return *timers_.back();
 }
 
 void Form::ApplyTaskVisibility() {
-  if (!hwnd_) return;
-  LONG_PTR ex = GetWindowLongPtrW(hwnd_, GWL_EXSTYLE);
+  if (!hwnd()) return;
+  LONG_PTR ex = GetWindowLongPtrW(hwnd(), GWL_EXSTYLE);
   ex = (ex & ~static_cast<LONG_PTR>(WS_EX_TOOLWINDOW)) | (ExStyleOf(options_) & WS_EX_TOOLWINDOW);
-  SetWindowLongPtrW(hwnd_, GWL_EXSTYLE, ex);
+  SetWindowLongPtrW(hwnd(), GWL_EXSTYLE, ex);
 }
 
 // Under Wine a full-screen form's surface is megabytes of memory that are
@@ -203,18 +163,6 @@ void Form::RaiseResize() {
   OnResize();
 }
 
-LRESULT CALLBACK Form::WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-  auto* self = reinterpret_cast<Form*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-  if (!self) return DefWindowProcW(hwnd, msg, wParam, lParam);
-  // No exception may cross into Windows: an event's error ends the program
-  // with the run time's report.
-  try {
-    return self->HandleMessage(msg, wParam, lParam);
-  } catch (const std::exception& error) {
-    Application::UnhandledError(error);
-  }
-}
-
 LRESULT Form::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
   switch (msg) {
     case WM_TIMER:
@@ -228,7 +176,7 @@ LRESULT Form::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_SIZE:
       // Resize is raised for the shown form; Load's own size changes are not.
-      if (loaded_ && IsWindowVisible(hwnd_)) RaiseResize();
+      if (loaded_ && IsWindowVisible(hwnd())) RaiseResize();
       return 0;
     case WM_ACTIVATE: {
       HWND other = reinterpret_cast<HWND>(lParam);
@@ -251,23 +199,21 @@ LRESULT Form::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
       Unload();
       return 0;
     case WM_ERASEBKGND: {
-      RECT rc;
-      GetClientRect(hwnd_, &rc);
       HDC dc = reinterpret_cast<HDC>(wParam);
-      if (ExcludeCovered(dc)) FillRect(dc, &rc, background_);
+      if (ExcludeCovered(dc)) FillBackground(dc);
       return 1;
     }
     case WM_PAINT: {
       PAINTSTRUCT ps;
-      HDC dc = BeginPaint(hwnd_, &ps);
+      HDC dc = BeginPaint(hwnd(), &ps);
       if (ExcludeCovered(dc)) DrawLabels(dc, labels_);
-      EndPaint(hwnd_, &ps);
+      EndPaint(hwnd(), &ps);
       return 0;
     }
     default:
       break;
   }
-  return DefWindowProcW(hwnd_, msg, wParam, lParam);
+  return DefWindowProcW(hwnd(), msg, wParam, lParam);
 }
 
 }  // namespace forms

@@ -1,9 +1,9 @@
-#include "forms/picture_box.hpp"
+#include "forms/picture_box_win32.hpp"
 
 #include <cmath>
 
-#include "forms/app.hpp"
-#include "forms/win32_util.hpp"
+#include "forms/app_win32.hpp"
+#include "forms/util_win32.hpp"
 #include "support/rounding.hpp"
 
 namespace forms {
@@ -17,24 +17,6 @@ int ToPixel(double value) {
   if (!(value > -1e6)) return -1000000;
   if (value > 1e6) return 1000000;
   return static_cast<int>(pano::RoundHalfEven(value));
-}
-
-void RegisterClasses() {
-  static bool done = false;
-  if (done) return;
-  done = true;
-  WNDCLASSEXW wc{};
-  wc.cbSize = sizeof wc;
-  wc.lpfnWndProc = DefWindowProcW;  // replaced per window below
-  wc.hInstance = GetModuleHandleW(nullptr);
-  wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-  wc.lpszClassName = kPictureClass;
-  wc.style = CS_DBLCLKS;
-  if (!RegisterClassExW(&wc)) TraceLastError("RegisterClassEx(picture box)");
-  // OpenGL needs a device context that lives as long as the window.
-  wc.lpszClassName = kSurfaceClass;
-  wc.style = CS_DBLCLKS | CS_OWNDC;
-  if (!RegisterClassExW(&wc)) TraceLastError("RegisterClassEx(drawing surface)");
 }
 
 }  // namespace
@@ -61,51 +43,39 @@ void DrawLabels(HDC dc, const std::vector<Label>& labels) {
   SetBkMode(dc, oldMode);
 }
 
-PictureBox::~PictureBox() {
-  if (hwnd_ && IsWindow(hwnd_)) {
-    SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
-    DestroyWindow(hwnd_);
-  }
-  if (background_) DeleteObject(background_);
-}
-
 void PictureBox::Create(HWND parent, const Options& options) {
-  RegisterClasses();
-  background_ = CreateSolidBrush(options.background);
   container_ = parent;
   overlay_ = options.overlay;
   visible_ = options.visible;
-  DWORD style = WS_CLIPCHILDREN | WS_CLIPSIBLINGS;
-  DWORD exStyle = 0;
+  Creation c;
+  // OpenGL needs a device context that lives as long as the window.
+  c.className = options.ownDC ? kSurfaceClass : kPictureClass;
+  c.classStyle = options.ownDC ? CS_DBLCLKS | CS_OWNDC : CS_DBLCLKS;
+  c.style = WS_CLIPCHILDREN | WS_CLIPSIBLINGS;
   if (overlay_) {
-    style |= WS_POPUP;
-    exStyle |= WS_EX_TOOLWINDOW;
+    c.style |= WS_POPUP;
+    c.exStyle |= WS_EX_TOOLWINDOW;
     // Only the drawing surface takes activation; boxes over it never do.
-    if (!options.ownDC) exStyle |= WS_EX_NOACTIVATE;
+    if (!options.ownDC) c.exStyle |= WS_EX_NOACTIVATE;
   } else {
-    style |= WS_CHILD;
-    if (visible_) style |= WS_VISIBLE;
+    c.style |= WS_CHILD;
+    if (visible_) c.style |= WS_VISIBLE;
   }
-  if (options.border) style |= WS_BORDER;
-  hwnd_ = CreateWindowExW(exStyle, options.ownDC ? kSurfaceClass : kPictureClass, L"", style, 0, 0,
-                          0, 0, parent, nullptr, GetModuleHandleW(nullptr), nullptr);
-  if (!hwnd_) {
-    TraceLastError("CreateWindowEx(picture box)");
-    return;
-  }
-  SetWindowLongPtrW(hwnd_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-  SetWindowLongPtrW(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&PictureBox::WindowProc));
+  if (options.border) c.style |= WS_BORDER;
+  c.parent = parent;
+  c.background = options.background;
+  CreateHwnd(c);
 }
 
 void PictureBox::SetPicture(pano::Picture picture) {
   picture_ = std::move(picture);
-  if (hwnd_) InvalidateRect(hwnd_, nullptr, TRUE);
+  if (hwnd()) InvalidateRect(hwnd(), nullptr, TRUE);
 }
 
 void PictureBox::SetPictureData(std::span<const std::uint8_t> jpeg) {
   pictureData_ = jpeg;
   picture_ = {};
-  if (hwnd_) InvalidateRect(hwnd_, nullptr, TRUE);
+  if (hwnd()) InvalidateRect(hwnd(), nullptr, TRUE);
 }
 
 pano::Picture PictureBox::DecodedPicture() const {
@@ -114,42 +84,42 @@ pano::Picture PictureBox::DecodedPicture() const {
 }
 
 void PictureBox::Move(double left, double top, double width, double height) {
-  if (!hwnd_) return;
+  if (!hwnd()) return;
   POINT origin{ToPixel(left), ToPixel(top)};
   // An overlay is placed in its container's client coordinates too.
   if (overlay_) ClientToScreen(container_, &origin);
-  SetWindowPos(hwnd_, nullptr, origin.x, origin.y, std::max(0, ToPixel(width)),
+  SetWindowPos(hwnd(), nullptr, origin.x, origin.y, std::max(0, ToPixel(width)),
                std::max(0, ToPixel(height)), SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void PictureBox::SetVisible(bool visible) {
   visible_ = visible;
-  if (!hwnd_) return;
+  if (!hwnd()) return;
   if (overlay_) {
     SyncWithContainer();
   } else {
-    ShowWindow(hwnd_, visible ? SW_SHOWNA : SW_HIDE);
+    ShowWindow(hwnd(), visible ? SW_SHOWNA : SW_HIDE);
   }
 }
 
 void PictureBox::SyncWithContainer() {
-  if (!hwnd_ || !overlay_) return;
+  if (!hwnd() || !overlay_) return;
   if (visible_ && IsWindowVisible(container_)) {
     // A box shown later lies above the boxes shown before it. Among topmost
     // windows Wine takes HWND_TOP for an owned window as "just above its
     // owner", under the owner's other boxes; HWND_TOPMOST really puts it on top.
-    const bool topmost = (GetWindowLongPtrW(hwnd_, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
-    SetWindowPos(hwnd_, topmost ? HWND_TOPMOST : HWND_TOP, 0, 0, 0, 0,
+    const bool topmost = (GetWindowLongPtrW(hwnd(), GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
+    SetWindowPos(hwnd(), topmost ? HWND_TOPMOST : HWND_TOP, 0, 0, 0, 0,
                  SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
   } else {
-    ShowWindow(hwnd_, SW_HIDE);
+    ShowWindow(hwnd(), SW_HIDE);
   }
 }
 
 bool PictureBox::Visible() const {
-  if (!hwnd_) return false;
+  if (!hwnd()) return false;
   if (overlay_) return visible_;
-  return (GetWindowLongPtrW(hwnd_, GWL_STYLE) & WS_VISIBLE) != 0;
+  return (GetWindowLongPtrW(hwnd(), GWL_STYLE) & WS_VISIBLE) != 0;
 }
 
 void PictureBox::SetFocus() {
@@ -157,31 +127,7 @@ void PictureBox::SetFocus() {
   // activation: Win32's SetFocus would take it back for our window, so the
   // program could never notice that it lost it. A control's focus stays
   // within its program.
-  if (hwnd_ && GetActiveWindow() != nullptr) ::SetFocus(hwnd_);
-}
-
-double PictureBox::InnerWidth() const {
-  RECT rc{};
-  if (hwnd_) GetClientRect(hwnd_, &rc);
-  return static_cast<double>(rc.right - rc.left);
-}
-
-double PictureBox::InnerHeight() const {
-  RECT rc{};
-  if (hwnd_) GetClientRect(hwnd_, &rc);
-  return static_cast<double>(rc.bottom - rc.top);
-}
-
-LRESULT CALLBACK PictureBox::WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-  auto* self = reinterpret_cast<PictureBox*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-  if (!self) return DefWindowProcW(hwnd, msg, wParam, lParam);
-  // No exception may cross into Windows: an event's error ends the program
-  // with the run time's report.
-  try {
-    return self->HandleMessage(msg, wParam, lParam);
-  } catch (const std::exception& error) {
-    Application::UnhandledError(error);
-  }
+  if (hwnd() && GetActiveWindow() != nullptr) ::SetFocus(hwnd());
 }
 
 LRESULT PictureBox::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -215,16 +161,16 @@ LRESULT PictureBox::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
       if (container_) SendMessageW(container_, WM_CLOSE, 0, 0);
       return 0;
     case WM_MOUSEACTIVATE:
-      return (GetWindowLongPtrW(hwnd_, GWL_EXSTYLE) & WS_EX_NOACTIVATE) ? MA_NOACTIVATE
-                                                                        : MA_ACTIVATE;
+      return (GetWindowLongPtrW(hwnd(), GWL_EXSTYLE) & WS_EX_NOACTIVATE) ? MA_NOACTIVATE
+                                                                         : MA_ACTIVATE;
     case WM_ERASEBKGND:
       if (onPaint) return 1;  // the drawing surface paints every pixel itself
       break;
     case WM_PAINT: {
       PAINTSTRUCT ps;
-      HDC dc = BeginPaint(hwnd_, &ps);
+      HDC dc = BeginPaint(hwnd(), &ps);
       if (!onPaint) PaintPicture(dc);
-      EndPaint(hwnd_, &ps);
+      EndPaint(hwnd(), &ps);
       if (onPaint) onPaint();
       return 0;
     }
@@ -232,12 +178,10 @@ LRESULT PictureBox::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
       break;
   }
   if (msg == WM_ERASEBKGND) {
-    RECT rc;
-    GetClientRect(hwnd_, &rc);
-    FillRect(reinterpret_cast<HDC>(wParam), &rc, background_);
+    FillBackground(reinterpret_cast<HDC>(wParam));
     return 1;
   }
-  return DefWindowProcW(hwnd_, msg, wParam, lParam);
+  return DefWindowProcW(hwnd(), msg, wParam, lParam);
 }
 
 void PictureBox::PaintPicture(HDC dc) {
