@@ -6,7 +6,7 @@ import os
 import time
 import unittest
 
-from saver import (CAPTION, HoldTour, Saver, Screen, args, decode_asset, key, main,
+from saver import (CAPTION, HoldTour, Saver, Screen, args, decode_asset, emulated, key, main,
                    wait_for, wine, xwindows)
 
 W, H = 1024, 768
@@ -89,6 +89,11 @@ class Panorama(unittest.TestCase):
             shot = wait_for(lambda: (lambda s: s if projection_error(
                 s, self.panorama, POINTS) < 12 else None)(Screen()), 20)
             self.assertIsNotNone(shot, "the panorama did not appear where the camera puts it")
+            if emulated():
+                # Under emulation the notice's box is painted a while after
+                # the first frames of the photograph.
+                shot = wait_for(lambda: (lambda s: s if self.notice_error(s) < 12 else None)(
+                    Screen()), 1, 0.05) or shot
             error = projection_error(shot, self.panorama, POINTS)
             mirrored = projection_error(shot, self.panorama, POINTS, mirror=True)
             self.assertLess(error, 12)
