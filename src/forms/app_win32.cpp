@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <new>
 #include <stdexcept>
+#include <string_view>
 
 #include "forms/form_win32.hpp"
 #include "forms/util_win32.hpp"
@@ -21,6 +22,22 @@ std::vector<Form*>& Forms() {
 
 bool g_taskVisible = true;
 int g_openBoxes = 0;
+HHOOK g_boxHook = nullptr;
+
+// Puts the program's message box in the topmost band as it comes up: the
+// full-screen viewer is topmost, and a box beneath it would take the keys
+// unseen. Wine does not honour MB_TOPMOST, so the box is raised here.
+LRESULT CALLBACK RaiseBox(int code, WPARAM wParam, LPARAM lParam) {
+  if (code == HCBT_ACTIVATE) {
+    const HWND window = reinterpret_cast<HWND>(wParam);
+    wchar_t className[16] = {};
+    GetClassNameW(window, className, 16);
+    if (std::wstring_view(className) == L"#32770") {
+      SetWindowPos(window, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    }
+  }
+  return CallNextHookEx(g_boxHook, code, wParam, lParam);
+}
 
 float TwipsPerPixel(int index) {
   HDC screen = GetDC(nullptr);
@@ -72,9 +89,15 @@ bool Application::TaskVisible() { return g_taskVisible; }
 int Application::MsgBox(const std::wstring& text, UINT flags, const std::wstring& title) {
   // The box's own loop still delivers the forms' timers; they hold still
   // while it is open, so that no tick takes the keyboard away from it.
-  ++g_openBoxes;
-  const int answer = MessageBoxW(nullptr, text.c_str(), title.c_str(), flags | MB_SETFOREGROUND);
-  --g_openBoxes;
+  if (g_openBoxes++ == 0) {
+    g_boxHook = SetWindowsHookExW(WH_CBT, &RaiseBox, nullptr, GetCurrentThreadId());
+  }
+  const int answer =
+      MessageBoxW(nullptr, text.c_str(), title.c_str(), flags | MB_SETFOREGROUND | MB_TOPMOST);
+  if (--g_openBoxes == 0 && g_boxHook != nullptr) {
+    UnhookWindowsHookEx(g_boxHook);
+    g_boxHook = nullptr;
+  }
   return answer;
 }
 

@@ -240,6 +240,34 @@ TEST(FormsTest, AFormLoadedAgainKeepsNoFormerBrush) {
   form.Unload();
 }
 
+bool g_boxSeen = false;
+bool g_boxTopmost = false;
+
+// Runs inside the box's own message loop: looks at the box, then answers it.
+void CALLBACK LookAtTheBoxAndAnswerIt(HWND, UINT, UINT_PTR id, DWORD) {
+  HWND box = FindWindowW(L"#32770", L"A box over the viewer");
+  if (box == nullptr) return;
+  KillTimer(nullptr, id);
+  g_boxSeen = true;
+  g_boxTopmost = (GetWindowLongPtrW(box, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
+  PostMessageW(box, WM_COMMAND, IDOK, 0);
+}
+
+// A box the program opens while its full-screen viewer is up stands above
+// that topmost window: the keys answer the box, so the user must see it.
+TEST(FormsTest, ABoxStandsAboveATopmostWindow) {
+  HWND cover = CreateWindowExW(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, L"STATIC", L"",
+                               WS_POPUP | WS_VISIBLE, 0, 0, GetSystemMetrics(SM_CXSCREEN),
+                               GetSystemMetrics(SM_CYSCREEN), nullptr, nullptr, nullptr, nullptr);
+  ASSERT_NE(cover, nullptr);
+  g_boxSeen = g_boxTopmost = false;
+  SetTimer(nullptr, 0, 50, &LookAtTheBoxAndAnswerIt);
+  forms::Application::MsgBox(L"Run-time error", MB_OK, L"A box over the viewer");
+  DestroyWindow(cover);
+  EXPECT_TRUE(g_boxSeen);
+  EXPECT_TRUE(g_boxTopmost);
+}
+
 TEST(FormsTest, TwipsFollowTheScreensPixelsPerInch) {
   HDC screen = GetDC(nullptr);
   const int dpi = GetDeviceCaps(screen, LOGPIXELSX);
