@@ -260,6 +260,11 @@ TEST(FormsTest, ABoxStandsAboveATopmostWindow) {
                                WS_POPUP | WS_VISIBLE, 0, 0, GetSystemMetrics(SM_CXSCREEN),
                                GetSystemMetrics(SM_CYSCREEN), nullptr, nullptr, nullptr, nullptr);
   ASSERT_NE(cover, nullptr);
+  // The last unload of an earlier test left the loop's quit message; the box
+  // would end on it at once.
+  MSG quit;
+  while (PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+  }
   g_boxSeen = g_boxTopmost = false;
   SetTimer(nullptr, 0, 50, &LookAtTheBoxAndAnswerIt);
   forms::Application::MsgBox(L"Run-time error", MB_OK, L"A box over the viewer");
