@@ -31,15 +31,24 @@ fi
 # qemu-user before 8.1 searches the guest's address space page by page, and
 # Wine's 32-bit start-up then takes most of a minute; later ones take a
 # fraction of a second. Debian 12 has a later one in its backports.
+# The backports come from the same Debian archive the machine already uses.
+debian_archive() {
+  {
+    grep -hsE '^URIs:' /etc/apt/sources.list.d/*.sources | awk '{ print $2 }'
+    grep -hsE '^deb ' /etc/apt/sources.list | awk '{ print $2 }'
+  } | grep -m1 -E '/debian/?$' || true
+}
 qemu_from=()
 codename=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
 if [ "$codename" = bookworm ]; then
-  qemu_from=(-t bookworm-backports)
-  if ! grep -rqs bookworm-backports /etc/apt/sources.list /etc/apt/sources.list.d/; then
-    printf '%s\n' "Types: deb" "URIs: http://deb.debian.org/debian" \
+  if grep -rqs bookworm-backports /etc/apt/sources.list /etc/apt/sources.list.d/; then
+    qemu_from=(-t bookworm-backports)
+  elif archive=$(debian_archive) && [ -n "$archive" ]; then
+    printf '%s\n' "Types: deb" "URIs: $archive" \
       "Suites: bookworm-backports" "Components: main" \
       "Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg" |
       $sudo_cmd tee /etc/apt/sources.list.d/bookworm-backports.sources >/dev/null
+    qemu_from=(-t bookworm-backports)
     need_update=1
   fi
 fi
