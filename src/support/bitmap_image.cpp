@@ -130,17 +130,4 @@ BitmapImage BitmapImage::DecodeJpeg(std::span<const std::uint8_t> jpeg) {
   return BitmapImage(w, h, std::move(decoded), rowBytes * height);
 }
 
-bool SaveBitmapImage(const BitmapImage& image, const std::string& path) {
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (file == nullptr) return false;
-  const auto headers = image.headers();
-  const auto rows = image.rows();
-  bool written = std::fwrite(headers.data(), 1, headers.size(), file) == headers.size();
-  if (written && !rows.empty()) {
-    written = std::fwrite(rows.data(), 1, rows.size(), file) == rows.size();
-  }
-  const bool closed = std::fclose(file) == 0;
-  return written && closed;
-}
-
 }  // namespace pano

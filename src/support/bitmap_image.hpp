@@ -56,8 +56,4 @@ class BitmapImage {
   std::size_t rowsSize_ = 0;
 };
 
-// Writes the headers and then the rows, unchanged; false when the file cannot
-// be written.
-bool SaveBitmapImage(const BitmapImage& image, const std::string& path);
-
 }  // namespace pano

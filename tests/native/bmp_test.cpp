@@ -7,10 +7,12 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "support/bitmap_image.hpp"
+#include "support/temporary_files.hpp"
 
 namespace pano {
 namespace {
@@ -129,7 +131,7 @@ TEST(TemporaryBitmap, SavedPictureReadsBackByteForByte) {
   EXPECT_FALSE(SavePictureAsBmp(picture, ::testing::TempDir() + "no/such/folder/x.bmp"));
 }
 
-// What SaveBitmapImage writes: the headers, then the rows as they are.
+// What the bitmap file holds: the headers, then the rows as they are.
 Bytes FileBytes(const BitmapImage& image) {
   Bytes b(image.headers().begin(), image.headers().end());
   b.insert(b.end(), image.rows().begin(), image.rows().end());
@@ -161,18 +163,27 @@ TEST(BitmapImage, FromPictureHoldsWhatTheEncoderWrites) {
   }
 }
 
-TEST(BitmapImage, SaveWritesHeadersAndRowsUnchanged) {
+// The loader writes the headers and the rows as two parts of one new file:
+// the file holds what the encoder would have written.
+TEST(BitmapImage, WrittenInTwoPartsIsWhatTheEncoderWrites) {
   const std::string path = ::testing::TempDir() + "pano_bitmap_image.bmp";
   for (const Picture& picture : {Pattern(6, 5), Pattern(7, 2), Picture{}}) {
+    std::remove(path.c_str());
     const BitmapImage image(picture);
-    ASSERT_TRUE(SaveBitmapImage(image, path));
-    std::ifstream in(path, std::ios::binary);
-    const Bytes written((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::span<const std::uint8_t> parts[] = {image.headers(), image.rows()};
+    PortableTemporaryFiles files;
+    ASSERT_TRUE(files.WriteNewFile(path, parts));
+    const FilePtr in = files.OpenWrittenFile(path);
+    ASSERT_NE(in, nullptr);
+    Bytes written(EncodeBmp24(picture).size() + 1);
+    written.resize(std::fread(written.data(), 1, written.size(), in.get()));
     EXPECT_EQ(written, EncodeBmp24(picture)) << picture.width << 'x' << picture.height;
   }
   std::remove(path.c_str());
-  EXPECT_FALSE(
-      SaveBitmapImage(BitmapImage(Pattern(2, 2)), ::testing::TempDir() + "no/such/folder/x.bmp"));
+  const BitmapImage image(Pattern(2, 2));
+  const std::span<const std::uint8_t> parts[] = {image.headers(), image.rows()};
+  PortableTemporaryFiles files;
+  EXPECT_FALSE(files.WriteNewFile(::testing::TempDir() + "no/such/folder/x.bmp", parts));
 }
 
 // Builds a file: the two headers, then `tail`.
