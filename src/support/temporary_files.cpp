@@ -46,6 +46,8 @@ bool PortableTemporaryFiles::WriteNewFile(const std::string& path, ByteParts par
   written_ = std::move(file);
   writtenPath_ = path;
   for (const auto part : parts) {
+    // An empty part may have no storage at all; fwrite must not see its null.
+    if (part.empty()) continue;
     if (std::fwrite(part.data(), 1, part.size(), written_.get()) != part.size()) return false;
   }
   return std::fflush(written_.get()) == 0;
