@@ -206,14 +206,20 @@ void Form1::OnViewerResize() {
   // The surface shows with its form before the scene is drawn on it, not
   // after: what Resize draws is then seen at once.
   Picture1.SyncWithContainer();
+  // The notices are windows of their own over the surface: the visible one
+  // is placed and painted before the scene, so no frame of the photograph
+  // reaches the screen without it.
+  for (forms::PictureBox* notice : {&Foto_Dusuk_Mesaj, &Foto_Orta_Mesaj}) {
+    notice->Move(w / 2 - 305, h / 2 - 40, 610, 80);
+    notice->SyncWithContainer();
+    if (notice->Visible()) UpdateWindow(notice->hwnd());
+  }
   // The view set-up divides by the height and needs the context.
   if (context_.Current() && Picture1.ScaleHeight() > 0.0) {
     scene_.otoc();
     scene_.Pohled();
     scene_.RedrawScene();
   }
-  Foto_Dusuk_Mesaj.Move(w / 2 - 305, h / 2 - 40, 610, 80);
-  Foto_Orta_Mesaj.Move(w / 2 - 305, h / 2 - 40, 610, 80);
 }
 
 void Form1::OnViewerActivate() {

@@ -5,6 +5,8 @@ runs inside Wine), type with xdotool and read the screen with ImageMagick.
 """
 
 import argparse
+import ctypes
+import ctypes.util
 import os
 import re
 import subprocess
@@ -175,18 +177,69 @@ class Display:
         self.proc.wait()
 
 
+class _XImage(ctypes.Structure):
+    # The leading fields of Xlib's XImage, as far as the masks.
+    _fields_ = [("width", ctypes.c_int), ("height", ctypes.c_int), ("xoffset", ctypes.c_int),
+                ("format", ctypes.c_int), ("data", ctypes.c_void_p),
+                ("byte_order", ctypes.c_int), ("bitmap_unit", ctypes.c_int),
+                ("bitmap_bit_order", ctypes.c_int), ("bitmap_pad", ctypes.c_int),
+                ("depth", ctypes.c_int), ("bytes_per_line", ctypes.c_int),
+                ("bits_per_pixel", ctypes.c_int), ("red_mask", ctypes.c_ulong),
+                ("green_mask", ctypes.c_ulong), ("blue_mask", ctypes.c_ulong)]
+
+
+class _Display:
+    """One Xlib connection to the test's display, for screenshots: a shot
+    takes about 20 ms this way, so a wait can catch a single frame."""
+    _x11 = None
+    _display = None
+
+    @classmethod
+    def grab(cls):
+        if cls._display is None:
+            x11 = ctypes.CDLL(ctypes.util.find_library("X11") or "libX11.so.6")
+            x11.XOpenDisplay.restype = ctypes.c_void_p
+            x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+            x11.XDefaultRootWindow.restype = ctypes.c_ulong
+            x11.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+            x11.XDisplayWidth.argtypes = x11.XDisplayHeight.argtypes = [ctypes.c_void_p,
+                                                                        ctypes.c_int]
+            x11.XGetImage.restype = ctypes.POINTER(_XImage)
+            x11.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int,
+                                      ctypes.c_uint, ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
+            x11.XFree.argtypes = [ctypes.c_void_p]
+            display = x11.XOpenDisplay(None)
+            if not display:
+                raise AssertionError("cannot open the X display " + os.environ.get("DISPLAY", ""))
+            cls._x11, cls._display = x11, display
+        x11, display = cls._x11, cls._display
+        width, height = x11.XDisplayWidth(display, 0), x11.XDisplayHeight(display, 0)
+        z_pixmap = 2
+        image = x11.XGetImage(display, x11.XDefaultRootWindow(display), 0, 0, width, height,
+                              0xFFFFFFFF, z_pixmap)
+        if not image:
+            raise AssertionError("XGetImage failed")
+        try:
+            im = image.contents
+            if (im.bits_per_pixel, im.byte_order, im.red_mask) != (32, 0, 0xFF0000):
+                raise AssertionError("the display is not 24-bit BGRX")
+            stride = im.bytes_per_line
+            raw = ctypes.string_at(im.data, stride * height)
+        finally:
+            x11.XFree(image.contents.data)
+            x11.XFree(image)
+        if stride != width * 4:
+            raw = b"".join(raw[y * stride:y * stride + width * 4] for y in range(height))
+        rgb = bytearray(width * height * 3)
+        rgb[0::3], rgb[1::3], rgb[2::3] = raw[2::4], raw[1::4], raw[0::4]
+        return width, height, bytes(rgb)
+
+
 class Screen:
     """A screenshot of the whole X display as RGB bytes."""
 
     def __init__(self):
-        with tempfile.NamedTemporaryFile(suffix=".rgb") as f:
-            size = subprocess.run(["xdpyinfo"], capture_output=True, text=True).stdout
-            m = re.search(r"dimensions:\s+(\d+)x(\d+)", size)
-            self.width, self.height = int(m.group(1)), int(m.group(2))
-            subprocess.run(["import", "-window", "root", "-depth", "8", "rgb:" + f.name],
-                           check=True)
-            with open(f.name, "rb") as image:
-                self.data = image.read()
+        self.width, self.height, self.data = _Display.grab()
 
     def pixel(self, x, y):
         i = (y * self.width + x) * 3

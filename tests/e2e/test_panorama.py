@@ -6,7 +6,7 @@ import os
 import time
 import unittest
 
-from saver import (CAPTION, HoldTour, Saver, Screen, args, decode_asset, emulated, key, main,
+from saver import (CAPTION, HoldTour, Saver, Screen, args, decode_asset, key, main,
                    wait_for, wine, xwindows)
 
 W, H = 1024, 768
@@ -85,15 +85,11 @@ class Panorama(unittest.TestCase):
             # made (hidden; it shows once the texture has loaded).
             self.assertTrue(wait_for(lambda: xwindows(CAPTION), 20, 0.02), "no viewer window")
             loaded = time.monotonic()
-            # Wait for the first frame with the photograph.
+            # The first frame with the photograph, caught as it comes: the
+            # notice must already lie over it.
             shot = wait_for(lambda: (lambda s: s if projection_error(
-                s, self.panorama, POINTS) < 12 else None)(Screen()), 20)
+                s, self.panorama, POINTS) < 12 else None)(Screen()), 20, interval=0.005)
             self.assertIsNotNone(shot, "the panorama did not appear where the camera puts it")
-            if emulated():
-                # Under emulation the notice's box is painted a while after
-                # the first frames of the photograph.
-                shot = wait_for(lambda: (lambda s: s if self.notice_error(s) < 12 else None)(
-                    Screen()), 1, 0.05) or shot
             error = projection_error(shot, self.panorama, POINTS)
             mirrored = projection_error(shot, self.panorama, POINTS, mirror=True)
             self.assertLess(error, 12)
