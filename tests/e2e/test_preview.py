@@ -11,13 +11,21 @@ box stays invisible here although it is in place.
 
 import unittest
 
-from saver import Background, fields, main, run_exact, saver_path_windows, viewer_windows
+from saver import (Background, fields, main, run_exact, saver_path_windows, slower,
+                   viewer_windows)
 
 # The preview's timer ticks every 400 ms; a close request, a destroyed host
 # window or a handle that is no host ends the preview at the next tick.
 TICK_MS = 400
 # What a loaded machine adds: a late timer message, the end of the process.
 SLACK_MS = 400
+
+
+def within_a_tick():
+    """The longest time allowed for an end at the next tick. Under emulation
+    the program's own work before the first tick and at its end takes longer;
+    the tick itself does not."""
+    return TICK_MS + slower(SLACK_MS)
 
 
 def rect(child):
@@ -56,7 +64,7 @@ class Preview(unittest.TestCase):
                 out = host.wait(30)
                 exited = [fields(text) for text in out.splitlines() if text.startswith("exited")]
                 self.assertTrue(exited, f"the saver did not end after {action}: {out}")
-                self.assertLess(int(exited[0]["ms"]), TICK_MS + SLACK_MS)
+                self.assertLess(int(exited[0]["ms"]), within_a_tick())
 
     def test_full_screen_start_during_a_preview_opens_nothing(self):
         with self.start_host("fullscreen", 1500) as host:
@@ -76,13 +84,13 @@ class Preview(unittest.TestCase):
             with self.subTest(tail=tail):
                 code, ms = run_exact(f'"{saver_path_windows()}" {tail}', 10000)
                 self.assertEqual(code, 0, "the preview did not end")
-                self.assertLess(ms - baseline, TICK_MS + SLACK_MS)
+                self.assertLess(ms - baseline, within_a_tick())
         # The desktop is no host: the card would cover the screen for good.
         with self.subTest(tail="/p <desktop window>"), \
                 Background("host.exe", "desktop", saver_path_windows(), "10000") as host:
             run = fields(host.wait(30))
             self.assertIn("ms", run, "the preview did not end")
-            self.assertLess(int(run["ms"]) - baseline, TICK_MS + SLACK_MS)
+            self.assertLess(int(run["ms"]) - baseline, within_a_tick())
 
 
 if __name__ == "__main__":
