@@ -6,7 +6,7 @@ import subprocess
 import unittest
 
 from saver import (CAPTION, Background, Saver, Screen, fields, main, probe, run_exact,
-                   saver_path_windows, viewer_windows, wait_for, xwindows)
+                   saver_path_windows, slower, viewer_windows, wait_for, xwindows)
 
 WS_CAPTION = 0x00C00000
 WS_SYSMENU = 0x00080000
@@ -17,8 +17,10 @@ WS_MAXIMIZEBOX = 0x00010000
 HELP_PICTURE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets",
                             "help.jpg")
 
-# Wine's timing is coarse: "within a second" is checked with some slack.
-WITHIN_A_SECOND_MS = 1500
+# Wine's timing is coarse: "within a second" is checked with some slack,
+# which grows under emulation with the program's own work.
+WITHIN_A_SECOND_MS = 1000
+SLACK_MS = 500
 
 
 def help_picture():
@@ -99,7 +101,7 @@ class ActiveWindowWatch(unittest.TestCase):
             self.assertIn("active=1", out, "the other program could not take the activation")
             gone = [fields(line) for line in out.splitlines() if line.startswith("viewer-gone")]
             self.assertTrue(gone, "the viewer stayed: " + out)
-            self.assertLess(int(gone[0]["ms"]), WITHIN_A_SECOND_MS)
+            self.assertLess(int(gone[0]["ms"]), WITHIN_A_SECOND_MS + slower(SLACK_MS))
             self.assertTrue(saver.wait_exit(5), "the viewer's process did not end")
             self.assertEqual(viewer_windows(), [])
 
