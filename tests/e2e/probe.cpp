@@ -74,8 +74,14 @@ int Run(DWORD timeoutMs, const wchar_t* commandLine) {
     std::printf("exit=%lu ms=%lu\n", code, GetTickCount() - start);
   } else {
     std::printf("running pid=%lu\n", pi.dwProcessId);
+    // Left running, a hidden form would hold the caption through every
+    // later test: the probe ends what it started.
+    TerminateProcess(pi.hProcess, 1);
+    WaitForSingleObject(pi.hProcess, 5000);
   }
   std::fflush(stdout);
+  CloseHandle(pi.hThread);
+  CloseHandle(pi.hProcess);
   return 0;
 }
 
