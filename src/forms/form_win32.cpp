@@ -87,7 +87,6 @@ void Form::Show() {
   pendingActivate_ = false;
   ShowWindow(hwnd(), options_.maximized ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL);
   showing_ = false;
-  AfterShow();
   // The first show always raises Resize, also when the size did not change.
   if (!resizeSeen_ && loaded_) RaiseResize();
   if (pendingActivate_ && loaded_) {

@@ -76,8 +76,6 @@ class Form : public Window {
   virtual void OnDeactivate() {}
   virtual void OnUnload(std::int16_t& cancel) { (void)cancel; }
   virtual void OnTerminate() {}
-  // Right after the window was shown, before Resize: overlays follow it.
-  virtual void AfterShow() {}
   // The part of the client area that overlay boxes cover, which the form's
   // own painting leaves alone, as a real child window's area would be.
   virtual RECT CoveredClientArea() const { return RECT{}; }

@@ -183,13 +183,6 @@ bool Form1::LoadGLTextures() {
   return pano::LoadGLTextures(sources, TextureNames);
 }
 
-void Form1::AfterShow() {
-  Picture1.SyncWithContainer();
-  for (forms::PictureBox* box : {&Foto_Orta_Mesaj, &Foto_Dusuk_Mesaj, &Picture2}) {
-    box->SyncWithContainer();
-  }
-}
-
 // The drawing surface lies at 0, 0 and Resize stretches it over the whole
 // form before anything is drawn: the form's own surface is never seen, and
 // the first paint of the shown form comes before that Resize.

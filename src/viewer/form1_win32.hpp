@@ -81,7 +81,6 @@ class Form1 final : public forms::Form, public ViewerShell, public DrawingSurfac
   void OnDeactivate() override { OnViewerDeactivate(); }
   void OnUnload(std::int16_t& cancel) override { OnViewerUnload(cancel); }
   void OnTerminate() override { OnViewerTerminate(); }
-  void AfterShow() override;
   RECT CoveredClientArea() const override;
 
   void OnViewerLoad();
