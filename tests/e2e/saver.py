@@ -7,6 +7,7 @@ runs inside Wine), type with xdotool and read the screen with ImageMagick.
 import argparse
 import ctypes
 import ctypes.util
+import itertools
 import os
 import re
 import subprocess
@@ -90,15 +91,59 @@ def saver_path_windows():
     return "Z:" + os.path.abspath(args().exe).replace("/", "\\")
 
 
+_starts = itertools.count()
+
+
 class Saver:
     """The saver as a process started through Wine, on the test's X display
     or on the one given."""
 
     def __init__(self, *switches, display=None):
         self.display = display
-        self.proc = subprocess.Popen([args().wine, args().exe, *switches],
-                                     env=on_display(display),
+        # Wine hands the environment on to every process it starts for this
+        # one: the mark tells them from those of other starts and other runs.
+        self.mark = f"{os.getpid()}.{next(_starts)}.{time.time_ns()}"
+        env = dict(on_display(display) or os.environ, PANO_E2E_START=self.mark)
+        self.proc = subprocess.Popen([args().wine, args().exe, *switches], env=env,
                                      stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+    def viewer_pids(self):
+        """The processes of this start that have the program file mapped: the
+        started process itself for the x64 program; for the x86 one the
+        32-bit Wine loader under qemu-i386, which Wine starts on its own, not
+        as a child of the started launcher."""
+        mark = f"PANO_E2E_START={self.mark}".encode()
+        program = os.path.realpath(args().exe)
+        found = []
+        for name in os.listdir("/proc"):
+            if not name.isdigit():
+                continue
+            try:
+                with open(f"/proc/{name}/environ", "rb") as f:
+                    if mark not in f.read().split(b"\0"):
+                        continue
+                with open(f"/proc/{name}/maps") as f:
+                    if not any(line.rstrip("\n").split(None, 5)[5:] == [program] for line in f):
+                        continue
+            except OSError:  # ended meanwhile
+                continue
+            found.append(int(name))
+        return found
+
+    def viewer_peak_kb(self):
+        """The peak resident memory of the process that runs the program, in
+        kB; None unless exactly one does."""
+        pids = self.viewer_pids()
+        if len(pids) != 1:
+            return None
+        try:
+            with open(f"/proc/{pids[0]}/status") as f:
+                for line in f:
+                    if line.startswith("VmHWM:"):
+                        return int(line.split()[1])
+        except OSError:
+            pass
+        return None
 
     def wait_exit(self, timeout):
         try:

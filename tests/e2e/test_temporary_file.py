@@ -1,7 +1,7 @@
 """What may lie at the temporary bitmap's path, C:\\tarmesk\\nelvita.com,
 when the viewer starts: each row plants it on drive C of the Wine prefix,
 starts the viewer and checks that it ran, what the screen shows, what the
-disk holds afterwards and how much memory the start took at its peak."""
+disk holds afterwards and how much memory the viewer took at its peak."""
 
 import os
 import shutil
@@ -76,15 +76,6 @@ def clear(*paths):
             shutil.rmtree(path)
 
 
-def peak_kb(pid):
-    """The peak resident memory of a process of ours, in kB."""
-    with open(f"/proc/{pid}/status") as f:
-        for line in f:
-            if line.startswith("VmHWM:"):
-                return int(line.split()[1])
-    return None
-
-
 def near(pixel, colour, tolerance=40):
     return all(abs(a - b) <= tolerance for a, b in zip(pixel, colour))
 
@@ -105,7 +96,7 @@ class TemporaryFile(unittest.TestCase):
 
     def start(self):
         """Starts the viewer and watches the screen until the notice has come
-        and gone; returns the screens seen and the peak memory of the start."""
+        and gone; returns the screens seen and the viewer's peak memory."""
         with Saver("/S") as saver:
             shown = wait_for(lambda: [w for w in viewer_windows() if w["visible"]], 40)
             self.assertTrue(shown, "the viewer's window never showed")
@@ -118,7 +109,7 @@ class TemporaryFile(unittest.TestCase):
 
             self.assertTrue(wait_for(notice_gone, 30, interval=0.5), "no notice came and went")
             self.assertTrue(saver.running(), "the viewer ended")
-            return screens, peak_kb(saver.proc.pid)
+            return screens, saver.viewer_peak_kb()
 
     def notice_showing(self, screen):
         """The medium-quality notice at the centre, within a box whose border
@@ -216,7 +207,7 @@ class TemporaryFile(unittest.TestCase):
                     self.assertEqual(disk, planted if after is None else after)
 
                 print(f"{name}: peak {peak} kB {report[-1:] if rival else ''}", file=sys.stderr)
-                self.assertIsNotNone(peak)
+                self.assertIsNotNone(peak, "not one process of this start runs the program")
                 if baseline is None:
                     baseline = peak
                 # A start never costs much more than a start with nothing there.
