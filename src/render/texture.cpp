@@ -18,13 +18,22 @@ GLint SideLimit(GLint maxTextureSize) {
 // Rows go to GL in bands of about this many bytes.
 constexpr std::int64_t kBandBytes = std::int64_t{1} << 20;
 
+// The sides of the picture the loader saved; 0 x 0 when it saved none.
+struct SavedSides {
+  std::int32_t width = 0;
+  std::int32_t height = 0;
+};
+
 // The picture the loader writes itself, 24 bits with rows that need no fill
-// for the unpack alignment and a file that holds all of them, goes to GL a
-// band of rows at a time: the pixel buffer then never exists at full size,
-// and level 0 ends up the same as from one upload of the whole buffer.
-// False, with nothing done, for anything else.
+// for the unpack alignment, goes to GL a band of rows at a time: the pixel
+// buffer then never exists at full size, and level 0 ends up the same as
+// from one upload of the whole buffer. A file cut short, on a drive too
+// small for it, gives black for the rows it lacks, as the unread end of a
+// zeroed buffer would. Only headers that announce the picture saved are
+// trusted that far; other headers need a file that holds every row. False,
+// with nothing done, for anything else.
 bool UploadRowsInBands(const TemporaryBitmap& headers, std::int64_t size, std::FILE* file,
-                       GLint maxTextureSize) {
+                       SavedSides saved, GLint maxTextureSize) {
   const std::int64_t limit = SideLimit(maxTextureSize);
   const std::int64_t width = headers.info.biWidth;
   const std::int64_t height = headers.info.biHeight;
@@ -35,10 +44,9 @@ bool UploadRowsInBands(const TemporaryBitmap& headers, std::int64_t size, std::F
   GLint alignment = 4;
   glGetIntegerv(GL_UNPACK_ALIGNMENT, &alignment);
   const std::int64_t rowBytes = width * 3;
-  if (alignment < 1 || rowBytes % alignment != 0 || size != rowBytes * height ||
-      BytesLeftIn(file) < size) {
-    return false;
-  }
+  if (alignment < 1 || rowBytes % alignment != 0 || size != rowBytes * height) return false;
+  const bool announcesTheSaved = width == saved.width && height == saved.height;
+  if (!announcesTheSaved && BytesLeftIn(file) < size) return false;
 
   glTexImage2D(GL_TEXTURE_2D, 0, 3, static_cast<GLsizei>(width), static_cast<GLsizei>(height), 0,
                GL_BGR_EXT, GL_UNSIGNED_BYTE, nullptr);
@@ -114,11 +122,13 @@ bool LoadGLTextures(const TextureSources& sources, std::vector<GLuint>& TextureN
   PassOver([&] { files.MakeFolder(sources.folder); });
 
   const bool small = ChoosePanorama(maxTextureSize) == PanoramaChoice::kSmall;
+  SavedSides saved;
   PassOver([&] {
     const auto& picture = small ? sources.small : sources.large;
     if (!picture) return;
     // Written as decoded and released right after, before the read-back.
     const BitmapImage image = picture();
+    saved = {image.width(), image.height()};
     const std::span<const std::uint8_t> parts[] = {image.headers(), image.rows()};
     files.WriteNewFile(sources.file, parts);
   });
@@ -145,7 +155,7 @@ bool LoadGLTextures(const TextureSources& sources, std::vector<GLuint>& TextureN
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     PassOver([&] {
-      if (UploadRowsInBands(bitmap, size, in.get(), maxTextureSize)) return;
+      if (UploadRowsInBands(bitmap, size, in.get(), saved, maxTextureSize)) return;
       ReadPixelBuffer(in.get(), bitmap, size);
       UploadTemporaryBitmap(bitmap, maxTextureSize);
     });

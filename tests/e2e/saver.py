@@ -7,6 +7,8 @@ runs inside Wine), type with xdotool and read the screen with ImageMagick.
 import argparse
 import ctypes
 import ctypes.util
+import itertools
+import math
 import os
 import re
 import subprocess
@@ -90,15 +92,59 @@ def saver_path_windows():
     return "Z:" + os.path.abspath(args().exe).replace("/", "\\")
 
 
+_starts = itertools.count()
+
+
 class Saver:
     """The saver as a process started through Wine, on the test's X display
     or on the one given."""
 
     def __init__(self, *switches, display=None):
         self.display = display
-        self.proc = subprocess.Popen([args().wine, args().exe, *switches],
-                                     env=on_display(display),
+        # Wine hands the environment on to every process it starts for this
+        # one: the mark tells them from those of other starts and other runs.
+        self.mark = f"{os.getpid()}.{next(_starts)}.{time.time_ns()}"
+        env = dict(on_display(display) or os.environ, PANO_E2E_START=self.mark)
+        self.proc = subprocess.Popen([args().wine, args().exe, *switches], env=env,
                                      stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+    def viewer_pids(self):
+        """The processes of this start that have the program file mapped: the
+        started process itself for the x64 program; for the x86 one the
+        32-bit Wine loader under qemu-i386, which Wine starts on its own, not
+        as a child of the started launcher."""
+        mark = f"PANO_E2E_START={self.mark}".encode()
+        program = os.path.realpath(args().exe)
+        found = []
+        for name in os.listdir("/proc"):
+            if not name.isdigit():
+                continue
+            try:
+                with open(f"/proc/{name}/environ", "rb") as f:
+                    if mark not in f.read().split(b"\0"):
+                        continue
+                with open(f"/proc/{name}/maps") as f:
+                    if not any(line.rstrip("\n").split(None, 5)[5:] == [program] for line in f):
+                        continue
+            except OSError:  # ended meanwhile
+                continue
+            found.append(int(name))
+        return found
+
+    def viewer_peak_kb(self):
+        """The peak resident memory of the process that runs the program, in
+        kB; None unless exactly one does."""
+        pids = self.viewer_pids()
+        if len(pids) != 1:
+            return None
+        try:
+            with open(f"/proc/{pids[0]}/status") as f:
+                for line in f:
+                    if line.startswith("VmHWM:"):
+                        return int(line.split()[1])
+        except OSError:
+            pass
+        return None
 
     def wait_exit(self, timeout):
         try:
@@ -352,6 +398,52 @@ def decode_asset(name):
                           check=True).stdout
     return int(size[0]), int(size[1]), data
 
+
+
+# The test display's size.
+W, H = 1024, 768
+
+
+def texture_coordinate(x, y, fov=100.0, eye_z=18.0, radius=4800.0, mirror=False):
+    """The panorama's (s, t) that the default camera shows at a screen pixel:
+    eye at (0, 0, 18) looking at the origin, the sphere of radius 8000 * 0.6."""
+    half = math.tan(math.radians(fov) / 2)
+    dx = (2 * (x + 0.5) / W - 1) * half * W / H
+    dy = (1 - 2 * (y + 0.5) / H) * half
+    dz = -1.0
+    # |E + k d| = R with E = (0, 0, eye_z)
+    a = dx * dx + dy * dy + dz * dz
+    b = 2 * eye_z * dz
+    c = eye_z * eye_z - radius * radius
+    k = (-b + math.sqrt(b * b - 4 * a * c)) / (2 * a)
+    px, py, pz = k * dx, k * dy, eye_z + k * dz
+    s = (math.atan2(pz, px) / (2 * math.pi)) % 1.0
+    t = math.asin(py / math.sqrt(px * px + py * py + pz * pz)) / math.pi + 0.5
+    return (1.0 - s if mirror else s), t
+
+
+def sample(picture, s, t, box=2):
+    """Mean colour of a small patch: the screen shows the texture filtered."""
+    w, h, data = picture
+    cx, cy = int(s * w) % w, min(h - 1, int((1 - t) * h))
+    total = [0, 0, 0]
+    n = 0
+    for yy in range(max(0, cy - box), min(h, cy + box + 1)):
+        for xx in range(cx - box, cx + box + 1):
+            i = (yy * w + xx % w) * 3
+            for ch in range(3):
+                total[ch] += data[i + ch]
+            n += 1
+    return [v / n for v in total]
+
+
+def projection_error(screen, picture, points, mirror=False):
+    err = 0.0
+    for x, y in points:
+        s, t = texture_coordinate(x, y, mirror=mirror)
+        expected = sample(picture, s, t)
+        err += sum(abs(a - b) for a, b in zip(screen.pixel(x, y), expected)) / 3
+    return err / len(points)
 
 
 def assert_ends_by_its_own_way_out(test, saver, key_name):

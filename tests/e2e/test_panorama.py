@@ -1,57 +1,12 @@
 """The photograph on screen: the notice first, then the panorama where the
 camera puts it; and what Windows reads from the saver file."""
 
-import math
 import os
 import time
 import unittest
 
-from saver import (CAPTION, HoldTour, Saver, Screen, args, decode_asset, key, main,
-                   wait_for, wine, xwindows)
-
-W, H = 1024, 768
-
-
-def texture_coordinate(x, y, fov=100.0, eye_z=18.0, radius=4800.0, mirror=False):
-    """The panorama's (s, t) that the default camera shows at a screen pixel:
-    eye at (0, 0, 18) looking at the origin, the sphere of radius 8000 * 0.6."""
-    half = math.tan(math.radians(fov) / 2)
-    dx = (2 * (x + 0.5) / W - 1) * half * W / H
-    dy = (1 - 2 * (y + 0.5) / H) * half
-    dz = -1.0
-    # |E + k d| = R with E = (0, 0, eye_z)
-    a = dx * dx + dy * dy + dz * dz
-    b = 2 * eye_z * dz
-    c = eye_z * eye_z - radius * radius
-    k = (-b + math.sqrt(b * b - 4 * a * c)) / (2 * a)
-    px, py, pz = k * dx, k * dy, eye_z + k * dz
-    s = (math.atan2(pz, px) / (2 * math.pi)) % 1.0
-    t = math.asin(py / math.sqrt(px * px + py * py + pz * pz)) / math.pi + 0.5
-    return (1.0 - s if mirror else s), t
-
-
-def sample(picture, s, t, box=2):
-    """Mean colour of a small patch: the screen shows the texture filtered."""
-    w, h, data = picture
-    cx, cy = int(s * w) % w, min(h - 1, int((1 - t) * h))
-    total = [0, 0, 0]
-    n = 0
-    for yy in range(max(0, cy - box), min(h, cy + box + 1)):
-        for xx in range(cx - box, cx + box + 1):
-            i = (yy * w + xx % w) * 3
-            for ch in range(3):
-                total[ch] += data[i + ch]
-            n += 1
-    return [v / n for v in total]
-
-
-def projection_error(screen, picture, points, mirror=False):
-    err = 0.0
-    for x, y in points:
-        s, t = texture_coordinate(x, y, mirror=mirror)
-        expected = sample(picture, s, t)
-        err += sum(abs(a - b) for a, b in zip(screen.pixel(x, y), expected)) / 3
-    return err / len(points)
+from saver import (CAPTION, H, HoldTour, Saver, Screen, W, args, decode_asset, key, main,
+                   projection_error, wait_for, wine, xwindows)
 
 
 # Points away from the notice at the centre, over the whole screen.

@@ -1,17 +1,22 @@
 """What may lie at the temporary bitmap's path, C:\\tarmesk\\nelvita.com,
 when the viewer starts: each row plants it on drive C of the Wine prefix,
 starts the viewer and checks that it ran, what the screen shows, what the
-disk holds afterwards and how much memory the start took at its peak."""
+disk holds afterwards and how much memory the viewer took at its peak.
+And a drive C too small for the bitmap."""
 
+import contextlib
 import os
+import re
 import shutil
 import stat
 import struct
+import subprocess
 import sys
+import tempfile
 import unittest
 
-from saver import (Background, Saver, Screen, args, decode_asset, main, viewer_windows,
-                   wait_for)
+from saver import (CAPTION, Background, H, HoldTour, Saver, Screen, W, args, decode_asset, main,
+                   projection_error, texture_coordinate, wait_for, xwindows)
 
 MB = 1024 * 1024
 # Points away from the notice at the centre of the 1024 x 768 screen.
@@ -76,13 +81,30 @@ def clear(*paths):
             shutil.rmtree(path)
 
 
-def peak_kb(pid):
-    """The peak resident memory of a process of ours, in kB."""
-    with open(f"/proc/{pid}/status") as f:
+SMALL_DRIVE = "pano-small-drive"  # the name the tests' own drives are mounted under
+
+
+def small_drive_at(path):
+    """Whether a drive of the tests' own is mounted at path."""
+    path = os.path.realpath(path)
+    with open("/proc/self/mounts") as f:
         for line in f:
-            if line.startswith("VmHWM:"):
-                return int(line.split()[1])
-    return None
+            source, point = line.split()[:2]
+            point = re.sub(r"\\([0-7]{3})", lambda m: chr(int(m.group(1), 8)), point)
+            if source == SMALL_DRIVE and point == path:
+                return True
+    return False
+
+
+def unmount(path):
+    """Takes away a drive of the tests' own from path: once the programs that
+    still use it have ended, or else detached at once. Nothing else there
+    is touched."""
+    def unmounted():
+        return not small_drive_at(path) or \
+            subprocess.run(["umount", path], capture_output=True).returncode == 0
+    if not wait_for(unmounted, 20, interval=0.5):
+        subprocess.run(["umount", "--lazy", path], check=True)
 
 
 def near(pixel, colour, tolerance=40):
@@ -100,14 +122,21 @@ class TemporaryFile(unittest.TestCase):
         self.file = os.path.join(self.folder, "nelvita.com")
         self.elsewhere = os.path.join(c, "elsewhere")
         self.rival = os.path.join(c, "rival")
+        # Drives left mounted by a run that was stopped.
+        unmount(self.folder)
+        unmount(c)
         clear(self.folder, self.elsewhere, self.rival)
         self.addCleanup(clear, self.folder, self.elsewhere, self.rival)
 
-    def start(self):
+    def start(self, hold_tour=False):
         """Starts the viewer and watches the screen until the notice has come
-        and gone; returns the screens seen and the peak memory of the start."""
-        with Saver("/S") as saver:
-            shown = wait_for(lambda: [w for w in viewer_windows() if w["visible"]], 40)
+        and gone; returns the screens seen and the viewer's peak memory. With
+        hold_tour the view stays the start view."""
+        with Saver("/S") as saver, HoldTour() if hold_tour else contextlib.nullcontext():
+            # Looked for through X, not by starting probe.exe again and
+            # again while the viewer starts: such a start was seen to hang
+            # now and then, for longer than any wait here.
+            shown = wait_for(lambda: xwindows(CAPTION, visible=True), 40)
             self.assertTrue(shown, "the viewer's window never showed")
             screens = []
 
@@ -118,7 +147,7 @@ class TemporaryFile(unittest.TestCase):
 
             self.assertTrue(wait_for(notice_gone, 30, interval=0.5), "no notice came and went")
             self.assertTrue(saver.running(), "the viewer ended")
-            return screens, peak_kb(saver.proc.pid)
+            return screens, saver.viewer_peak_kb()
 
     def notice_showing(self, screen):
         """The medium-quality notice at the centre, within a box whose border
@@ -216,12 +245,83 @@ class TemporaryFile(unittest.TestCase):
                     self.assertEqual(disk, planted if after is None else after)
 
                 print(f"{name}: peak {peak} kB {report[-1:] if rival else ''}", file=sys.stderr)
-                self.assertIsNotNone(peak)
+                self.assertIsNotNone(peak, "not one process of this start runs the program")
                 if baseline is None:
                     baseline = peak
                 # A start never costs much more than a start with nothing there.
                 self.assertLessEqual(peak, 1.5 * baseline + 50 * 1024,
                                      f"peak {peak // 1024} MB, normal {baseline // 1024} MB")
+
+    def test_a_drive_too_small_for_the_bitmap(self):
+        """Drive C with room for 8 of the bitmap's 12 MB: the save stops when
+        the drive is full. The rows that reached it are the photograph's lower
+        ones, up to about 30 degrees above the horizon; at the start view the
+        top of the screen looks above that and shows black, the rest the
+        photograph, and the viewer runs on. A drive mounted at C:\\tarmesk
+        itself is a mount point, which Wine shows as a reparse point: nothing
+        is written through it, as through any junction."""
+        panorama = decode_asset("panorama_2048.jpg")
+        points = [(x, y) for y in range(16, H, 32) for x in range(16, W, 32)
+                  if not (180 <= x <= 850 and 320 <= y <= 450)]
+        # 8 MB hold 1365 of the 2048 rows, up to t = 0.667.
+        held = [p for p in points if texture_coordinate(*p)[1] < 0.62]
+        lost = [p for p in points if texture_coordinate(*p)[1] > 0.70]
+        c = drive_c()
+        # name, where an 8 MB drive goes (None: nowhere), what the top of the
+        # screen shows ("photograph", "black", None: no photograph at all)
+        rows = [("room for the whole bitmap", None, "photograph"),
+                ("drive C with 8 MB free", c, "black"),
+                ("an 8 MB drive mounted at C:\\tarmesk", self.folder, None)]
+        for name, where, top in rows:
+            with self.subTest(name), contextlib.ExitStack() as mounted:
+                clear(self.folder)
+                if where:
+                    self.mount_small_drive(mounted, where)
+                screens, peak = self.start(hold_tour=True)
+                shot = screens[-1]
+                print(f"{name}: peak {peak} kB", file=sys.stderr)
+                if top is None:
+                    self.assertFalse(self.photograph_shown(shot))
+                    # Left as it was: empty.
+                    self.assertEqual(snapshot(self.folder), {self.folder: ("folder", None)})
+                    continue
+                self.assertLess(projection_error(shot, panorama, held), 12,
+                                "the photograph's lower rows are not where the camera puts them")
+                if top == "black":
+                    self.assertLess(max(max(shot.pixel(x, y)) for x, y in lost), 16,
+                                    "the rows the drive had no room for are not black")
+                else:
+                    self.assertLess(projection_error(shot, panorama, lost), 12,
+                                    "the photograph's top rows are not shown")
+                self.assertEqual(snapshot(self.folder), {}, "the file or folder stayed")
+
+    def mount_small_drive(self, mounted, where):
+        """An 8 MB drive at the folder `where`, taken away again when
+        `mounted` closes. At drive C the drive takes what is written there,
+        over the prefix's own files. Skips when the machine does not let the
+        test mount."""
+        def mount(*argv):
+            try:
+                out = subprocess.run(["mount", *argv], capture_output=True, text=True)
+                reason = out.stderr.strip() if out.returncode else None
+            except OSError as error:
+                reason = str(error)
+            if reason is not None:
+                self.skipTest(f"no drive can be mounted here: {reason}")
+            mounted.callback(unmount, argv[-1])
+
+        if where != drive_c():
+            os.makedirs(where)
+            mounted.callback(clear, where)
+            mount("-t", "tmpfs", "-o", "size=8m", SMALL_DRIVE, where)
+            return
+        room = tempfile.mkdtemp(prefix=SMALL_DRIVE + "-")
+        mounted.callback(os.rmdir, room)
+        mount("-t", "tmpfs", "-o", "size=8m", SMALL_DRIVE, room)
+        for name in ("upper", "work"):
+            os.mkdir(os.path.join(room, name))
+        mount("-t", "overlay", "-o", f"lowerdir={where},upperdir={room}/upper,workdir={room}/work",
+              SMALL_DRIVE, where)
 
 
 if __name__ == "__main__":

@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -15,6 +16,7 @@
 
 #include "render/texture.hpp"
 #include "render_gl_fixture.hpp"
+#include "support/bitmap_image.hpp"
 #include "support/bmp.hpp"
 
 namespace pano {
@@ -381,6 +383,104 @@ TEST_F(TextureTest, PictureSwappedInAfterTheSaveIsNotRead) {
   ASSERT_EQ(BoundLevel0().width, 64);
   const Bytes texels = BoundTexels(64, 64);
   EXPECT_EQ(Bytes(texels.begin(), texels.begin() + 64 * 3), PictureRow(large_, 63));
+}
+
+// The portable services on a drive with room for `room` bytes: the file holds
+// what fits of the bitmap and the save fails, as on a full drive. `headers`,
+// when given, overwrite the first bytes the loader writes, as another program
+// writing into the file would.
+class SmallDrive final : public TemporaryFiles {
+ public:
+  SmallDrive(std::size_t room, Bytes headers) : room_(room), headers_(std::move(headers)) {}
+  bool RemoveFile(const std::string& path) override { return files_.RemoveFile(path); }
+  bool RemoveFolder(const std::string& path) override { return files_.RemoveFolder(path); }
+  bool MakeFolder(const std::string& path) override { return files_.MakeFolder(path); }
+  bool WriteNewFile(const std::string& path, ByteParts parts) override {
+    Bytes all;
+    for (const auto part : parts) all.insert(all.end(), part.begin(), part.end());
+    std::copy(headers_.begin(), headers_.begin() + std::min(headers_.size(), all.size()),
+              all.begin());
+    const bool fits = all.size() <= room_;
+    all.resize(std::min(all.size(), room_));
+    const std::span<const std::uint8_t> held[] = {all};
+    return files_.WriteNewFile(path, held) && fits;
+  }
+  FilePtr OpenWrittenFile(const std::string& path) override { return files_.OpenWrittenFile(path); }
+
+ private:
+  std::size_t room_;
+  Bytes headers_;
+  PortableTemporaryFiles files_;
+};
+
+// A drive too small for the whole bitmap: level 0 holds the rows that reached
+// it, the bottom of the photograph first, and black for every byte the file
+// does not hold, so the top rows show black. Headers that announce more than
+// the loader wrote are not taken on trust: the texture then stays empty.
+TEST_F(TextureTest, ShortFileShowsItsRowsAndBlackAbove) {
+  Picture tall;  // rows across several bands of the read-back
+  tall.width = 1024;
+  tall.height = 700;
+  tall.bgr.resize(static_cast<std::size_t>(tall.width) * tall.height * 3);
+  std::uint32_t state = 777;
+  for (std::uint8_t& b : tall.bgr) {
+    state = state * 1664525u + 1013904223u;
+    b = static_cast<std::uint8_t>(state >> 24);
+  }
+  const BitmapImage larger(Gradient(1024, 1));
+  const Bytes largerHeaders(larger.headers().begin(), larger.headers().end());
+  constexpr std::size_t kHeaders = BitmapImage::kHeadersSize;
+  const std::size_t row64 = 64 * 3, row1024 = 1024 * 3;
+  struct Case {
+    const char* what;
+    Picture picture;
+    std::size_t room;
+    Bytes headers;
+    bool empty;  // level 0 0 x 0
+  };
+  const Case cases[] = {
+      {"room for 40 of the 64 rows", large_, kHeaders + 40 * row64, {}, false},
+      {"room ends inside a row", large_, kHeaders + 40 * row64 + 100, {}, false},
+      {"room for the headers alone", large_, kHeaders, {}, false},
+      {"room ends after the bit count: the rest reads as zero", large_, 30, {}, false},
+      {"room ends before the bit count", large_, 28, {}, true},
+      {"room ends in the second of three bands", tall, kHeaders + 500 * row1024 + 1000, {}, false},
+      {"headers not the loader's announce a larger picture", large_, SIZE_MAX, largerHeaders, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SmallDrive drive(c.room, c.headers);
+    sources_.files = &drive;
+    sources_.large = [&c] { return c.picture; };
+    notices_.clear();
+    EXPECT_TRUE(LoadGLTextures(sources_, names_, 4096));
+    EXPECT_EQ(notices_, "M");
+    EXPECT_FALSE(fs::exists(sources_.folder));
+    const Level0 level = BoundLevel0();
+    if (c.empty) {
+      EXPECT_EQ(level.width, 0);
+      EXPECT_EQ(level.height, 0);
+      continue;
+    }
+    EXPECT_EQ(level.width, c.picture.width);
+    EXPECT_EQ(level.height, c.picture.height);
+    if (level.width != c.picture.width || level.height != c.picture.height) continue;
+    const std::size_t rowBytes = static_cast<std::size_t>(c.picture.width) * 3;
+    const Bytes texels = BoundTexels(c.picture.width, c.picture.height);
+    const std::size_t held = c.room > kHeaders ? c.room - kHeaders : 0;
+    // Texel row k is picture row height - 1 - k while the file holds it.
+    std::size_t photo = 0;
+    while (photo < texels.size()) {
+      const std::size_t k = photo / rowBytes;
+      const std::size_t y = static_cast<std::size_t>(c.picture.height) - 1 - k;
+      if (texels[photo] != c.picture.bgr[y * rowBytes + photo % rowBytes]) break;
+      ++photo;
+    }
+    std::size_t black = texels.size();
+    while (black > 0 && texels[black - 1] == 0) --black;
+    EXPECT_GE(photo, held) << "texel row " << photo / rowBytes << " is not the photograph's";
+    EXPECT_LE(black, held) << "texel row " << (black - 1) / rowBytes << " is not black";
+  }
 }
 
 // The portable services, with the read-back failing for want of memory.
