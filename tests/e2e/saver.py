@@ -209,12 +209,20 @@ def viewer_windows():
 
 def run_exact(command_line, timeout_ms=20000):
     """Runs an exact Windows command line; returns (exit code or None, ms)."""
+    code, ms, _ = run_timed(command_line, timeout_ms)
+    return code, ms
+
+
+def run_timed(command_line, timeout_ms=20000):
+    """Runs an exact Windows command line; returns (exit code or None, ms of
+    the whole run, ms from the first sight of a window of it bearing the
+    caption to its end, -1 when none was seen)."""
     out = probe("run", str(int(slower(timeout_ms))), command_line,
                 timeout=timeout_ms / 1000 + 60)
-    m = re.search(r"exit=(\d+) ms=(\d+)", out)
+    m = re.search(r"exit=(\d+) ms=(\d+) loaded=(-?\d+)", out)
     if not m:
-        return None, None
-    return int(m.group(1)), int(m.group(2))
+        return None, None, None
+    return int(m.group(1)), int(m.group(2)), int(m.group(3))
 
 
 def saver_path_windows():
