@@ -207,16 +207,58 @@ int Preview(const std::wstring& action, const std::wstring& saver, DWORD waitMs,
   return 0;
 }
 
+struct FormSearch {
+  DWORD pid;
+  bool found;
+};
+
+// Notes a top-level window with the viewer caption of the process, shown or hidden.
+BOOL CALLBACK FindAnyCaptionOf(HWND hwnd, LPARAM param) {
+  auto* search = reinterpret_cast<FormSearch*>(param);
+  DWORD pid = 0;
+  GetWindowThreadProcessId(hwnd, &pid);
+  if (pid != search->pid) return TRUE;
+  wchar_t title[256] = {};
+  GetWindowTextW(hwnd, title, 256);
+  if (_wcsicmp(title, kCaption) != 0) return TRUE;
+  search->found = true;
+  return FALSE;
+}
+
 // Starts a preview in the desktop window, as a careless host might, and
-// times its end from the start.
+// times its end from the start and from the first sight of its form: the
+// latter leaves out how long a process takes to start.
 int PreviewInDesktop(const std::wstring& saver, DWORD waitMs) {
   const std::wstring line =
       L"\"" + saver + L"\" /p " +
       std::to_wstring(static_cast<long long>(reinterpret_cast<INT_PTR>(GetDesktopWindow())));
   const DWORD start = GetTickCount();
-  HANDLE process = Start(line);
+  DWORD pid = 0;
+  HANDLE process = Start(line, &pid);
   if (!process) return 2;
-  ReportEnd(process, waitMs, start);
+  bool ended = false;
+  bool seen = false;
+  DWORD seenAt = 0;
+  while (!ended && GetTickCount() - start < waitMs) {
+    if (!seen) {
+      FormSearch search{pid, false};
+      EnumWindows(FindAnyCaptionOf, reinterpret_cast<LPARAM>(&search));
+      if (search.found) {
+        seen = true;
+        seenAt = GetTickCount();
+      }
+    }
+    ended = PumpWait(process, 1);
+  }
+  if (ended) {
+    const DWORD end = GetTickCount();
+    Say("exited ms=%lu loaded=%ld", end - start, seen ? static_cast<long>(end - seenAt) : -1L);
+  } else {
+    Say("still-running");
+    TerminateProcess(process, 1);
+    WaitForSingleObject(process, 5000);
+  }
+  CloseHandle(process);
   return 0;
 }
 

@@ -52,12 +52,143 @@ def slower(seconds):
     return seconds * time_factor()
 
 
+def wine_prefix():
+    """The Wine prefix the programs run in: tools/wine-run's default unless set."""
+    return os.environ.get("WINEPREFIX") or os.path.join(
+        os.path.dirname(os.path.abspath(__file__)), "..", "..", "build", "wineprefix")
+
+
+# Wine's trace for the tools this module runs: enough to tell where a process
+# that does not end got to, little enough to cost nothing.
+TOOL_TRACE = "+timestamp,+pid,+loaddll,+seh"
+
+
 def wine(*argv, timeout=60, check=True):
-    out = subprocess.run([args().wine, *argv], capture_output=True, text=True,
-                         timeout=slower(timeout))
-    if check and out.returncode != 0:
-        raise AssertionError(f"{argv} failed: {out.returncode} {out.stderr}")
-    return out.stdout
+    """Runs a Windows program to its end and gives its output.
+
+    The output goes through files, never pipes. A Wine process that the
+    program starts inherits its handles: the desktop's explorer.exe, started
+    by whichever program first needs a desktop that has closed, keeps that
+    program's standard error until the desktop closes again, which a saver
+    running beside it puts off for minutes. Reading a pipe to its end would
+    wait for all that time."""
+    with tempfile.TemporaryFile("w+") as out, tempfile.TemporaryFile("w+") as err:
+        started = time.monotonic()
+        proc = subprocess.Popen([args().wine, *argv], stdin=subprocess.DEVNULL, stdout=out,
+                                stderr=err, env=dict(os.environ, WINEDEBUG=TOOL_TRACE))
+        try:
+            proc.wait(timeout=slower(timeout))
+        except subprocess.TimeoutExpired:
+            err.seek(0)
+            report = diagnose(proc.pid, started, err.read())
+            end_started(proc, argv[0], started)
+            raise AssertionError(f"{argv} did not end within {slower(timeout):.0f} s\n{report}")
+        out.seek(0)
+        err.seek(0)
+        stdout, stderr = out.read(), err.read()
+    if check and proc.returncode != 0:
+        raise AssertionError(f"{argv} failed: {proc.returncode} {tail(stderr)}")
+    return stdout
+
+
+def tail(text, lines=25):
+    return "\n".join(text.splitlines()[-lines:])
+
+
+def _proc(pid, name):
+    try:
+        with open(f"/proc/{pid}/{name}", "rb") as f:
+            return f.read()
+    except OSError:
+        return b""
+
+
+def _started_at(pid):
+    """A process's start, in seconds since boot; None when it is gone."""
+    stat = _proc(pid, "stat").decode(errors="replace")
+    if not stat:
+        return None
+    return int(stat.rsplit(")", 1)[1].split()[19]) / os.sysconf("SC_CLK_TCK")
+
+
+def _monotonic_since_boot(t):
+    """time.monotonic() value t as seconds since boot, as /proc counts."""
+    with open("/proc/uptime") as f:
+        return float(f.read().split()[0]) - (time.monotonic() - t)
+
+
+def prefix_processes(since=None):
+    """Processes of our Wine prefix (the x86 programs run in processes that
+    Wine starts apart from ours), started at or after monotonic time `since`
+    when given: pid -> command line."""
+    prefix = os.path.realpath(wine_prefix()).encode()
+    boot_since = _monotonic_since_boot(since) - 1 if since is not None else None
+    found = {}
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit() or int(entry) == os.getpid():
+            continue
+        env = _proc(entry, "environ").split(b"\0")
+        if not any(v.startswith(b"WINEPREFIX=") and os.path.realpath(v[11:]) == prefix
+                   for v in env):
+            continue
+        cmdline = _proc(entry, "cmdline").replace(b"\0", b" ").decode(errors="replace")
+        if not re.search(r"wine|\.exe|\.scr", cmdline, re.IGNORECASE):
+            continue
+        begun = _started_at(entry)
+        if begun is None or (boot_since is not None and begun < boot_since):
+            continue
+        found[int(entry)] = cmdline
+    return found
+
+
+def describe_process(pid):
+    """One process as a few lines: command line, then each thread's state,
+    kernel wait and system call, and where its standard handles lead."""
+    cmdline = _proc(pid, "cmdline").replace(b"\0", b" ").decode(errors="replace").strip()
+    lines = [f"  pid {pid}: {cmdline[:200]}"]
+    try:
+        fds = {fd: os.readlink(f"/proc/{pid}/fd/{fd}") for fd in ("0", "1", "2")
+               if os.path.lexists(f"/proc/{pid}/fd/{fd}")}
+        lines.append(f"    standard handles: {fds}")
+        for tid in sorted(os.listdir(f"/proc/{pid}/task"), key=int):
+            task = f"task/{tid}/"
+            state = _proc(pid, task + "stat").decode(errors="replace").rsplit(")", 1)[-1].split()[:1]
+            wchan = _proc(pid, task + "wchan").decode(errors="replace")
+            syscall = _proc(pid, task + "syscall").decode(errors="replace").split()[:1]
+            lines.append(f"    thread {tid}: state {state} waits in {wchan or '-'} "
+                         f"system call {syscall}")
+    except OSError as e:
+        lines.append(f"    gone ({e.strerror})")
+    return lines
+
+
+def diagnose(pid, since, trace=""):
+    """What a wait that ran out needs in the log: the process we started, the
+    processes of our prefix started since, their threads, and the last Wine
+    trace lines of the process."""
+    lines = ["processes started since the call:"]
+    pids = [pid] + [p for p in sorted(prefix_processes(since)) if p != pid]
+    for p in pids:
+        lines += describe_process(p)
+    if trace:
+        lines += ["its last Wine trace lines:", tail(trace)]
+    return "\n".join(lines)
+
+
+def end_started(proc, program, since):
+    """Ends a program we started: the process itself and, for a program that
+    Wine runs in a process of its own (the x86 ones), that process, found by
+    its program file among the prefix's processes started since."""
+    name = os.path.basename(program).lower()
+    for pid, cmdline in prefix_processes(since).items():
+        if name in cmdline.lower() and "start.exe" not in cmdline.lower():
+            try:
+                os.kill(pid, 9)
+            except OSError:
+                pass
+    if proc.poll() is None:
+        proc.kill()
+    proc.wait()
 
 
 def probe(*argv, timeout=60):
@@ -80,12 +211,20 @@ def viewer_windows():
 
 def run_exact(command_line, timeout_ms=20000):
     """Runs an exact Windows command line; returns (exit code or None, ms)."""
+    code, ms, _ = run_timed(command_line, timeout_ms)
+    return code, ms
+
+
+def run_timed(command_line, timeout_ms=20000):
+    """Runs an exact Windows command line; returns (exit code or None, ms of
+    the whole run, ms from the first sight of a window of it bearing the
+    caption to its end, -1 when none was seen)."""
     out = probe("run", str(int(slower(timeout_ms))), command_line,
                 timeout=timeout_ms / 1000 + 60)
-    m = re.search(r"exit=(\d+) ms=(\d+)", out)
+    m = re.search(r"exit=(\d+) ms=(\d+) loaded=(-?\d+)", out)
     if not m:
-        return None, None
-    return int(m.group(1)), int(m.group(2))
+        return None, None, None
+    return int(m.group(1)), int(m.group(2)), int(m.group(3))
 
 
 def saver_path_windows():

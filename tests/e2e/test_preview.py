@@ -9,9 +9,10 @@ belongs to another process (its device context gets no X drawable), so the
 box stays invisible here although it is in place.
 """
 
+import sys
 import unittest
 
-from saver import (Background, fields, main, run_exact, saver_path_windows, slower,
+from saver import (Background, fields, main, run_timed, saver_path_windows, slower,
                    viewer_windows)
 
 # The preview's timer ticks every 400 ms; a close request, a destroyed host
@@ -22,9 +23,10 @@ SLACK_MS = 400
 
 
 def within_a_tick():
-    """The longest time allowed for an end at the next tick. Under emulation
-    the program's own work before the first tick and at its end takes longer;
-    the tick itself does not."""
+    """The longest time allowed for an end at the next tick, timed from the
+    action or from the first sight of the form. Under emulation the program's
+    own work at the tick and at its end takes longer; the tick itself does
+    not."""
     return TICK_MS + slower(SLACK_MS)
 
 
@@ -64,6 +66,7 @@ class Preview(unittest.TestCase):
                 out = host.wait(30)
                 exited = [fields(text) for text in out.splitlines() if text.startswith("exited")]
                 self.assertTrue(exited, f"the saver did not end after {action}: {out}")
+                print(f"{action}: ended {exited[0]['ms']} ms after", file=sys.stderr)
                 self.assertLess(int(exited[0]["ms"]), within_a_tick())
 
     def test_full_screen_start_during_a_preview_opens_nothing(self):
@@ -77,21 +80,26 @@ class Preview(unittest.TestCase):
         self.assertEqual([w for w in viewer_windows() if w["visible"]], [])
 
     def test_preview_without_a_host_window_ends_at_the_first_tick(self):
-        # A switch that matches nothing ends at once: Wine's start-up cost.
-        code, baseline = run_exact(f'"{saver_path_windows()}" /x')
-        self.assertEqual(code, 0)
+        # Timed from the first sight of the preview's form to the end: how long
+        # a process takes to start varies by a second and more on a busy
+        # machine, under emulation most of all; the tick does not.
         for tail in ["/p", "/P:123", "/p abc"]:
             with self.subTest(tail=tail):
-                code, ms = run_exact(f'"{saver_path_windows()}" {tail}', 10000)
+                code, ms, loaded = run_timed(f'"{saver_path_windows()}" {tail}', 10000)
                 self.assertEqual(code, 0, "the preview did not end")
-                self.assertLess(ms - baseline, within_a_tick())
+                print(f"{tail}: ended {loaded} ms after its form was seen ({ms} ms in all)",
+                      file=sys.stderr)
+                self.assertGreaterEqual(loaded, 0, "no form of the preview was seen")
+                self.assertLess(loaded, within_a_tick())
         # The desktop is no host: the card would cover the screen for good.
         with self.subTest(tail="/p <desktop window>"), \
                 Background("host.exe", "desktop", saver_path_windows(), "10000") as host:
             run = fields(host.wait(30))
-            self.assertIn("ms", run, "the preview did not end")
-            self.assertLess(int(run["ms"]) - baseline, within_a_tick())
-
+            self.assertIn("loaded", run, "the preview did not end")
+            print(f"desktop: ended {run['loaded']} ms after its form was seen ({run['ms']} ms in all)",
+                  file=sys.stderr)
+            self.assertGreaterEqual(int(run["loaded"]), 0, "no form of the preview was seen")
+            self.assertLess(int(run["loaded"]), within_a_tick())
 
 if __name__ == "__main__":
     main()
