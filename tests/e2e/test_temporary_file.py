@@ -5,6 +5,7 @@ disk holds afterwards and how much memory the viewer took at its peak.
 And a drive C too small for the bitmap."""
 
 import contextlib
+import hashlib
 import os
 import re
 import shutil
@@ -63,7 +64,7 @@ def snapshot(*roots):
                 visit(os.path.join(path, name))
         elif stat.S_ISREG(mode):
             with open(path, "rb") as f:
-                found[path] = ("file", f.read())
+                found[path] = ("file", digest(f.read()))
         else:
             found[path] = ("special", stat.S_IFMT(mode))
 
@@ -71,6 +72,11 @@ def snapshot(*roots):
         if os.path.lexists(root):
             visit(root)
     return found
+
+
+def digest(data):
+    """A file's bytes as the snapshot keeps them: short enough for a message."""
+    return f"{len(data)} bytes, sha256 {hashlib.sha256(data).hexdigest()[:16]}"
 
 
 def clear(*paths):
@@ -238,9 +244,17 @@ class TemporaryFile(unittest.TestCase):
                     # after the load may stay, nothing else.
                     self.assertTrue(report and int(report[-1].split()[0][6:]) > 0, report)
                     with open(magenta, "rb") as f:
-                        theirs = f.read()
-                    self.assertIn(disk, ({}, {self.folder: ("folder", None),
-                                              self.file: ("file", theirs)}))
+                        theirs = digest(f.read())
+                    # The rival renames its picture in while the last step
+                    # deletes the file and removes the folder. Wine carries
+                    # out a delete on close by the file's name, so a delete
+                    # that takes effect late can take the picture renamed in
+                    # meanwhile, after the folder's removal found the folder
+                    # not empty: the folder then stays, empty, as after any
+                    # failed last step.
+                    self.assertIn(disk, ({}, {self.folder: ("folder", None)},
+                                         {self.folder: ("folder", None),
+                                          self.file: ("file", theirs)}))
                 else:
                     self.assertEqual(disk, planted if after is None else after)
 
