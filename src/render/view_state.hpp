@@ -3,6 +3,14 @@
 
 #include <cstdint>
 
+// Every step of the view state is made in double and rounded to single as it
+// is stored. x87 arithmetic keeps more precision until then and rounds some
+// steps differently, so a 32-bit x86 build must do its arithmetic in SSE2.
+#if defined(_MSC_VER) ? defined(_M_IX86) && _M_IX86_FP < 2 \
+                      : defined(__i386__) && !defined(__SSE2_MATH__)
+#error "x86 builds need SSE2 arithmetic: -msse2 -mfpmath=sse (GCC) or /arch:SSE2 (MSVC)"
+#endif
+
 namespace pano {
 
 struct ViewState {

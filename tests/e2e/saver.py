@@ -236,15 +236,16 @@ _starts = itertools.count()
 
 class Saver:
     """The saver as a process started through Wine, on the test's X display
-    or on the one given."""
+    or on the one given; the program under test unless exe names another."""
 
-    def __init__(self, *switches, display=None):
+    def __init__(self, *switches, display=None, exe=None):
         self.display = display
+        self.exe = exe or args().exe
         # Wine hands the environment on to every process it starts for this
         # one: the mark tells them from those of other starts and other runs.
         self.mark = f"{os.getpid()}.{next(_starts)}.{time.time_ns()}"
         env = dict(on_display(display) or os.environ, PANO_E2E_START=self.mark)
-        self.proc = subprocess.Popen([args().wine, args().exe, *switches], env=env,
+        self.proc = subprocess.Popen([args().wine, self.exe, *switches], env=env,
                                      stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
     def viewer_pids(self):
@@ -253,7 +254,7 @@ class Saver:
         32-bit Wine loader under qemu-i386, which Wine starts on its own, not
         as a child of the started launcher."""
         mark = f"PANO_E2E_START={self.mark}".encode()
-        program = os.path.realpath(args().exe)
+        program = os.path.realpath(self.exe)
         found = []
         for name in os.listdir("/proc"):
             if not name.isdigit():

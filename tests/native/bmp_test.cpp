@@ -220,7 +220,7 @@ Bytes Join(Bytes a, const Bytes& b) {
 // Small malformed files: nothing crashes or overflows, the buffer ends where
 // the file does, and sizes out of reach give an empty buffer.
 TEST(TemporaryBitmap, MalformedFiles) {
-  constexpr std::size_t kPastTheEnd = 1ull << 40;
+  constexpr std::size_t kPastTheEnd = std::size_t{1} << 30;
   struct Case {
     const char* what;
     Bytes file;

@@ -3,6 +3,7 @@
 #include <bit>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "controls_recorder.hpp"
 #include "viewer/controls.hpp"
@@ -77,26 +78,38 @@ TEST_F(KeyTest, FieldOfViewBoundsFromOtherSteps) {
   EXPECT_EQ(view.FieldOfView, 53);
 }
 
-TEST_F(KeyTest, EndScalesDownToTheExactLowerBound) {
-  for (int press = 1; press <= 49; ++press) Press(kKeyEnd);
-  EXPECT_NEAR(view.ViewScale, 0.0034358, 5e-8);
-  EXPECT_GT(view.ViewScale, kMinViewScale);
-  Press(kKeyEnd);
-  EXPECT_EQ(std::bit_cast<std::uint32_t>(view.ViewScale), 0x3B525EDDu);
-  Press(kKeyEnd);
-  EXPECT_EQ(view.ViewScale, kMinViewScale);
-  EXPECT_EQ(shell.calls, Calls{"replay"});
-}
-
-TEST_F(KeyTest, HomeScalesUpToTheExactUpperBound) {
-  for (int press = 1; press <= 29; ++press) Press(kKeyHome);
-  EXPECT_NEAR(view.ViewScale, 9.51786, 5e-5);
-  EXPECT_LT(view.ViewScale, kMaxViewScale);
-  Press(kKeyHome);
-  EXPECT_EQ(std::bit_cast<std::uint32_t>(view.ViewScale), 0x411FFFF6u);
-  Press(kKeyHome);
-  EXPECT_EQ(view.ViewScale, kMaxViewScale);
-  EXPECT_EQ(shell.calls, Calls{"replay"});
+TEST_F(KeyTest, EndAndHomeStepTheScaleBitForBit) {
+  // Worked out apart from the program, from the set-up value 0.6: each press widens
+  // the scale to double, multiplies by the double 0.9 or 1.1 and rounds the product
+  // to single precision. A product kept wider than double and rounded once to single
+  // first differs at End x14 and Home x8, and the difference grows from there.
+  // End x50 and Home x30 land on the bounds, and further presses keep them.
+  struct Step { int presses; std::uint32_t bits; };
+  struct Case { std::int16_t code; std::vector<Step> steps; };
+  const Case cases[] = {
+      {kKeyEnd,
+       {{1, 0x3F0A3D71u}, {13, 0x3E1C2C19u}, {14, 0x3E0C8E16u}, {15, 0x3DFCFFC1u},
+        {29, 0x3CE78321u}, {42, 0x3BEB63A0u}, {48, 0x3B7A30DFu}, {49, 0x3B612BFCu},
+        {50, 0x3B525EDDu}, {51, 0x3B525EDDu}}},
+      {kKeyHome,
+       {{1, 0x3F28F5C3u}, {7, 0x3F95A957u}, {8, 0x3FA4A0ACu}, {9, 0x3FB51724u},
+        {21, 0x408E15B5u}, {28, 0x410A7109u}, {29, 0x41184924u}, {30, 0x411FFFF6u},
+        {31, 0x411FFFF6u}}},
+  };
+  for (const Case& c : cases) {
+    view.ViewScale = 0.6f;
+    int presses = 0;
+    for (const Step& step : c.steps) {
+      while (presses < step.presses) {
+        Press(c.code);
+        ++presses;
+      }
+      const std::uint32_t bits = std::bit_cast<std::uint32_t>(view.ViewScale);
+      EXPECT_EQ(bits, step.bits) << c.code << " x" << presses << ": " << std::hex << bits
+                                 << " instead of " << step.bits;
+      EXPECT_EQ(shell.calls, Calls{"replay"}) << c.code << " x" << presses;
+    }
+  }
 }
 
 TEST_F(KeyTest, ScaleStepIsMadeInDoubleAndRoundedOnce) {
@@ -114,11 +127,13 @@ TEST_F(KeyTest, ScaleStepIsMadeInDoubleAndRoundedOnce) {
 }
 
 TEST_F(KeyTest, AScaleJustInsideTheBoundsIsKept) {
-  struct Case { std::int16_t code; float start; double product; };
-  for (const Case c : {Case{kKeyEnd, 0.00356673f, 0.00321006}, {kKeyHome, 9.0908909f, 9.99998}}) {
+  // The products, about 0.00321006 and 9.99998, as singles.
+  struct Case { std::int16_t code; float start; std::uint32_t product; };
+  for (const Case c :
+       {Case{kKeyEnd, 0.00356673f, 0x3B525FD2u}, {kKeyHome, 9.0908909f, 0x411FFFEBu}}) {
     view.ViewScale = c.start;
     Press(c.code);
-    EXPECT_NEAR(view.ViewScale, c.product, 5e-6 * c.product) << c.code;
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(view.ViewScale), c.product) << c.code;
     EXPECT_NE(view.ViewScale, c.code == kKeyEnd ? kMinViewScale : kMaxViewScale) << c.code;
   }
 }
@@ -133,7 +148,7 @@ TEST_F(KeyTest, F2GivesTheWidestViewThenHomeStepsFromThere) {
   EXPECT_EQ(view.RotationX, 12.0f);
   EXPECT_EQ(shell.calls, Calls{"full"});
   Press(kKeyHome);
-  EXPECT_NEAR(view.ViewScale, 0.003531, 5e-7);
+  EXPECT_EQ(std::bit_cast<std::uint32_t>(view.ViewScale), 0x3B67685Au) << "about 0.003531";
 }
 
 TEST_F(KeyTest, ArrowsTurnByOneDegree) {

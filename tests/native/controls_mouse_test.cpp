@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cstdint>
 #include <string>
 
@@ -152,13 +153,26 @@ TEST_F(MouseTest, TheRecentringStepTurnsOnlyByTheMovementItFound) {
   EXPECT_EQ(view.RotationX, -1.0f);
 }
 
-TEST_F(MouseTest, TheTurnIsEvaluatedInDouble) {
-  // 2^24 + 1 has no single: taken as a single first it would lose its last pixel and the
-  // sum would stay at 2097152.25; in double the sum is a tie that rounds to 2097152.5.
-  view.RotationY = 0.25f;
-  pointX = 16777217;
-  Move();
-  EXPECT_EQ(view.RotationY, 2097152.5f);
+TEST_F(MouseTest, TheTurnIsEvaluatedInDoubleAndRoundedToSingle) {
+  struct Case { float angle; std::int32_t x; float turned; };
+  const Case cases[] = {
+      // 2^24 + 1 has no single: taken as a single first it would lose its last pixel and
+      // the sum would stay at 2097152.25; in double the sum is a tie that rounds to
+      // 2097152.5.
+      {0.25f, 16777217, 2097152.5f},
+      // 2^51 + 2^27 + 1/8: in double the eighth is lost and the sum is a tie between
+      // singles that rounds to even, 2^51; a sum kept wider than double would keep the
+      // eighth and round up to the next single, 2^51 + 2^28.
+      {0x1p51f, 1073741825, 0x1p51f},
+  };
+  for (const Case& c : cases) {
+    view.RotationY = c.angle;
+    view.LastCursorX = 0.0f;
+    pointX = c.x;
+    Move();
+    EXPECT_EQ(view.RotationY, c.turned)
+        << c.x << ": bits " << std::hex << std::bit_cast<std::uint32_t>(view.RotationY);
+  }
 }
 
 TEST_F(MouseTest, AFailingStepIsPassedOver) {

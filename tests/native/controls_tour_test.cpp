@@ -109,24 +109,26 @@ TEST_F(TourTest, ZoomEndsAtTheStartOrAt94) {
 }
 
 TEST_F(TourTest, EachRowChangesItsValueAndRedraws) {
-  // One tick inside each row and on the rows' outer bounds.
-  struct Case { std::int32_t p; std::int32_t dFov; double dx, dy; Calls draws; };
+  // One tick inside each row and on the rows' outer bounds, from FieldOfView 90,
+  // RotationX 10 and RotationY 20. The angles are the singles nearest the decimal
+  // sums, which is what rounding the double sum to single gives for these.
+  struct Case { std::int32_t p; std::int32_t fov; float x, y; Calls draws; };
   const Case cases[] = {
-      {249, 0, 0, 0, {}},
-      {250, 1, 0, 0, {"full"}},
-      {260, 1, 0, 0, {"full"}},
-      {290, -1, 0, 0, {"full"}},
-      {301, 0, 0, -0.2, {"replay"}},
-      {450, 0, 0, -0.2, {"replay"}},
-      {750, 0, -0.2, 0, {"replay"}},
-      {1000, 0, 0, 0.1, {"replay"}},
-      {1300, 0, 0, 0.1, {"replay"}},
-      {1600, 0, -0.2, 0, {"replay"}},
-      {1900, 0, -0.1, 0, {"replay"}},
-      {2200, 0, 0, 0.2, {"replay"}},
-      {2600, 0, 0.4, 0, {"replay"}},
-      {3000, 0, 0, 0.4, {"replay"}},
-      {3500, 0, 0, 0.4, {"replay"}},
+      {249, 90, 10, 20, {}},
+      {250, 91, 10, 20, {"full"}},
+      {260, 91, 10, 20, {"full"}},
+      {290, 89, 10, 20, {"full"}},
+      {301, 90, 10, 19.8f, {"replay"}},
+      {450, 90, 10, 19.8f, {"replay"}},
+      {750, 90, 9.8f, 20, {"replay"}},
+      {1000, 90, 10, 20.1f, {"replay"}},
+      {1300, 90, 10, 20.1f, {"replay"}},
+      {1600, 90, 9.8f, 20, {"replay"}},
+      {1900, 90, 9.9f, 20, {"replay"}},
+      {2200, 90, 10, 20.2f, {"replay"}},
+      {2600, 90, 10.4f, 20, {"replay"}},
+      {3000, 90, 10, 20.4f, {"replay"}},
+      {3500, 90, 10, 20.4f, {"replay"}},
   };
   for (const Case& c : cases) {
     view.FieldOfView = 90;
@@ -134,9 +136,9 @@ TEST_F(TourTest, EachRowChangesItsValueAndRedraws) {
     view.RotationY = 20.0f;
     TickAt(c.p);
     EXPECT_EQ(Draws(), c.draws) << c.p;
-    EXPECT_EQ(view.FieldOfView, 90 + c.dFov) << c.p;
-    EXPECT_FLOAT_EQ(view.RotationX, static_cast<float>(10.0 + c.dx)) << c.p;
-    EXPECT_FLOAT_EQ(view.RotationY, static_cast<float>(20.0 + c.dy)) << c.p;
+    EXPECT_EQ(view.FieldOfView, c.fov) << c.p;
+    EXPECT_EQ(view.RotationX, c.x) << c.p;
+    EXPECT_EQ(view.RotationY, c.y) << c.p;
     EXPECT_EQ(view.ViewScale, 0.6f) << c.p;
     EXPECT_EQ(view.RotationZ, 0.0f) << c.p;
   }
@@ -144,19 +146,19 @@ TEST_F(TourTest, EachRowChangesItsValueAndRedraws) {
 
 TEST_F(TourTest, SharedBoundsRunBothRowsInOrder) {
   // The view as each of the two redraws saw it: FieldOfView, RotationX, RotationY.
-  struct Frame { std::int32_t fov; double x, y; };
+  struct Frame { std::int32_t fov; float x, y; };
   struct Case { std::int32_t p; Calls draws; Frame first, second; };
   const Case cases[] = {
       {275, {"full", "full"}, {91, 10, 20}, {90, 10, 20}},
-      {300, {"full", "replay"}, {89, 10, 20}, {89, 10, 19.8}},
-      {600, {"replay", "replay"}, {90, 10, 19.8}, {90, 9.8, 19.8}},
-      {900, {"replay", "replay"}, {90, 9.8, 20}, {90, 9.8, 20.1}},
-      {1200, {"replay", "replay"}, {90, 10, 20.1}, {90, 10, 20.2}},
-      {1500, {"replay", "replay"}, {90, 10, 20.1}, {90, 9.8, 20.1}},
-      {1800, {"replay", "replay"}, {90, 9.8, 20}, {90, 9.7, 20}},
-      {2100, {"replay", "replay"}, {90, 9.9, 20}, {90, 9.9, 20.2}},
-      {2400, {"replay", "replay"}, {90, 10, 20.2}, {90, 10.4, 20.2}},
-      {2900, {"replay", "replay"}, {90, 10.4, 20}, {90, 10.4, 20.4}},
+      {300, {"full", "replay"}, {89, 10, 20}, {89, 10, 19.8f}},
+      {600, {"replay", "replay"}, {90, 10, 19.8f}, {90, 9.8f, 19.8f}},
+      {900, {"replay", "replay"}, {90, 9.8f, 20}, {90, 9.8f, 20.1f}},
+      {1200, {"replay", "replay"}, {90, 10, 20.1f}, {90, 10, 20.2f}},
+      {1500, {"replay", "replay"}, {90, 10, 20.1f}, {90, 9.8f, 20.1f}},
+      {1800, {"replay", "replay"}, {90, 9.8f, 20}, {90, 9.7f, 20}},
+      {2100, {"replay", "replay"}, {90, 9.9f, 20}, {90, 9.9f, 20.2f}},
+      {2400, {"replay", "replay"}, {90, 10, 20.2f}, {90, 10.4f, 20.2f}},
+      {2900, {"replay", "replay"}, {90, 10.4f, 20}, {90, 10.4f, 20.4f}},
   };
   for (const Case& c : cases) {
     view.FieldOfView = 90;
@@ -168,10 +170,8 @@ TEST_F(TourTest, SharedBoundsRunBothRowsInOrder) {
     const Frame expected[] = {c.first, c.second};
     for (int i = 0; i < 2; ++i) {
       EXPECT_EQ(shell.frames[i].FieldOfView, expected[i].fov) << c.p << " draw " << i;
-      EXPECT_FLOAT_EQ(shell.frames[i].RotationX, static_cast<float>(expected[i].x))
-          << c.p << " draw " << i;
-      EXPECT_FLOAT_EQ(shell.frames[i].RotationY, static_cast<float>(expected[i].y))
-          << c.p << " draw " << i;
+      EXPECT_EQ(shell.frames[i].RotationX, expected[i].x) << c.p << " draw " << i;
+      EXPECT_EQ(shell.frames[i].RotationY, expected[i].y) << c.p << " draw " << i;
     }
     EXPECT_EQ(view.TourTick, c.p);
   }
@@ -184,11 +184,11 @@ TEST_F(TourTest, TheCycleRestartsAt301) {
   Tick();
   EXPECT_EQ(view.TourTick, 300);
   EXPECT_EQ(Draws(), Calls{"replay"});
-  EXPECT_FLOAT_EQ(view.RotationY, 0.4f);
+  EXPECT_EQ(view.RotationY, 0.4f);
   Tick();
   EXPECT_EQ(view.TourTick, 301);
   EXPECT_EQ(Draws(), Calls{"replay"}) << "row 3 only, the zoom rows stay idle";
-  EXPECT_FLOAT_EQ(view.RotationY, 0.2f);
+  EXPECT_EQ(view.RotationY, 0.2f);
   // A counter left beyond the end by someone else comes back as well.
   TickAt(5000);
   EXPECT_EQ(view.TourTick, 300);
