@@ -234,6 +234,42 @@ def saver_path_windows():
 _starts = itertools.count()
 
 
+def new_mark():
+    """A mark for the environment of a program we start. Wine hands the
+    environment on to every process it starts for that one, so the mark
+    tells them from those of other starts and other runs."""
+    return f"{os.getpid()}.{next(_starts)}.{time.time_ns()}"
+
+
+def marked(mark, program):
+    """Processes that carry the mark and run the program (by its file name):
+    for an x86 program that is the process Wine starts for it apart from the
+    launcher we started, which may outlive the launcher."""
+    tag = f"PANO_E2E_START={mark}".encode()
+    name = os.path.basename(program).lower()
+    found = []
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit() or int(entry) == os.getpid():
+            continue
+        if tag in _proc(entry, "environ").split(b"\0") and \
+                name in _proc(entry, "cmdline").decode(errors="replace").lower():
+            found.append(int(entry))
+    return found
+
+
+def end_marked(proc, mark, program):
+    """Ends a program we started: the launcher first, so that it starts
+    nothing more, then every process of the start that runs the program."""
+    if proc.poll() is None:
+        proc.kill()
+    proc.wait()
+    for pid in marked(mark, program):
+        try:
+            os.kill(pid, 9)
+        except OSError:
+            pass
+
+
 class Saver:
     """The saver as a process started through Wine, on the test's X display
     or on the one given; the program under test unless exe names another."""
@@ -241,9 +277,7 @@ class Saver:
     def __init__(self, *switches, display=None, exe=None):
         self.display = display
         self.exe = exe or args().exe
-        # Wine hands the environment on to every process it starts for this
-        # one: the mark tells them from those of other starts and other runs.
-        self.mark = f"{os.getpid()}.{next(_starts)}.{time.time_ns()}"
+        self.mark = new_mark()
         env = dict(on_display(display) or os.environ, PANO_E2E_START=self.mark)
         self.proc = subprocess.Popen([args().wine, self.exe, *switches], env=env,
                                      stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
@@ -297,9 +331,9 @@ class Saver:
         return self.proc.poll() is None
 
     def kill(self):
-        if self.proc.poll() is None:
-            self.proc.kill()
-            self.proc.wait()
+        # Killed early in its start, the x86 launcher leaves the program it
+        # was starting to run on by itself.
+        end_marked(self.proc, self.mark, self.exe)
 
     def __enter__(self):
         return self
@@ -476,7 +510,10 @@ class Background:
 
     def __init__(self, exe, *argv):
         self.out = tempfile.NamedTemporaryFile(mode="w+", suffix=".txt")
-        self.proc = subprocess.Popen([args().wine, os.path.join(args().bin, "tests", exe), *argv],
+        self.exe = os.path.join(args().bin, "tests", exe)
+        self.mark = new_mark()
+        self.proc = subprocess.Popen([args().wine, self.exe, *argv],
+                                     env=dict(os.environ, PANO_E2E_START=self.mark),
                                      stdin=subprocess.DEVNULL, stdout=self.out,
                                      stderr=subprocess.DEVNULL)
 
@@ -499,9 +536,7 @@ class Background:
         return self
 
     def __exit__(self, *exc):
-        if self.proc.poll() is None:
-            self.proc.kill()
-            self.proc.wait()
+        end_marked(self.proc, self.mark, self.exe)
         self.out.close()
 
 

@@ -12,7 +12,8 @@ import threading
 import time
 import unittest
 
-from saver import Saver, main, prefix_processes, slower, viewer_windows, wait_for
+from saver import (Saver, emulated, main, marked, prefix_processes, slower, viewer_windows,
+                   wait_for)
 
 
 def explorers():
@@ -39,6 +40,23 @@ class Tools(unittest.TestCase):
                              "while the saver runs")
             self.assertTrue(saver.running())
         self.assertEqual(len(answers), 1)
+
+    def test_a_start_ended_early_leaves_nothing_running(self):
+        # Wine starts the x86 program in a process of its own beside the
+        # launcher we start. Killed once that process is there, the launcher
+        # left it to run on, holding the screen through the tests after.
+        saver = Saver("/s")
+        try:
+            # The 32-bit loader, which tools/wine-env names wine-i386.
+            own = wait_for(lambda: [pid for pid, cmdline in prefix_processes().items()
+                                    if pid in marked(saver.mark, saver.exe) and
+                                    "wine-i386" in cmdline] or not emulated(), 60,
+                           interval=0.02)
+            self.assertTrue(own, "no process of the start appeared")
+        finally:
+            saver.kill()
+        left = wait_for(lambda: not marked(saver.mark, saver.exe), 10)
+        self.assertTrue(left, f"still running: {marked(saver.mark, saver.exe)}")
 
 
 if __name__ == "__main__":
