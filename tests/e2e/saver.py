@@ -91,12 +91,12 @@ def saver_path_windows():
 
 
 class Saver:
-    """The saver as a process started through Wine, on the test's X display
-    or on the one given."""
+    """The saver (or the program file given) as a process started through
+    Wine, on the test's X display or on the one given."""
 
-    def __init__(self, *switches, display=None):
+    def __init__(self, *switches, display=None, exe=None):
         self.display = display
-        self.proc = subprocess.Popen([args().wine, args().exe, *switches],
+        self.proc = subprocess.Popen([args().wine, exe or args().exe, *switches],
                                      env=on_display(display),
                                      stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
