@@ -58,6 +58,25 @@ std::int64_t FileOffsetOf(HMODULE module, std::uint64_t rva, std::uint64_t size)
 
 }  // namespace
 
+// A view of the open file and the image are asked whether they map the same
+// file.
+bool IsModuleFile(HMODULE module, HANDLE file) {
+  using SameFileFn = LONG(NTAPI*)(PVOID image, PVOID view);
+  HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+  const auto same = ntdll ? reinterpret_cast<SameFileFn>(reinterpret_cast<void*>(
+                                GetProcAddress(ntdll, "NtAreMappedFilesTheSame")))
+                          : nullptr;
+  if (!same) return false;
+  HANDLE mapping = CreateFileMappingW(file, nullptr, PAGE_READONLY, 0, 0, nullptr);
+  if (!mapping) return false;
+  // One page is mapped and never touched.
+  void* view = MapViewOfFile(mapping, FILE_MAP_READ, 0, 0, 1);
+  const bool result = view && same(module, view) == 0;  // STATUS_SUCCESS
+  if (view) UnmapViewOfFile(view);
+  CloseHandle(mapping);
+  return result;
+}
+
 std::vector<std::uint8_t> ResourceCopy(const wchar_t* name) {
   const std::span<const std::uint8_t> mapped = ResourceBytes(name);
   if (mapped.empty()) return {};
@@ -67,23 +86,24 @@ std::vector<std::uint8_t> ResourceCopy(const wchar_t* name) {
   const std::int64_t offset = FileOffsetOf(module, rva, mapped.size());
   wchar_t path[MAX_PATH] = {};
   const DWORD n = GetModuleFileNameW(module, path, MAX_PATH);
-  std::vector<std::uint8_t> copy(mapped.size());
-  bool read = false;
-  if (offset >= 0 && n > 0 && n < MAX_PATH) {
-    HANDLE file = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
-                              OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
-    if (file != INVALID_HANDLE_VALUE) {
-      LARGE_INTEGER at{};
-      at.QuadPart = offset;
-      DWORD got = 0;
-      read = SetFilePointerEx(file, at, nullptr, FILE_BEGIN) &&
-             ReadFile(file, copy.data(), static_cast<DWORD>(copy.size()), &got, nullptr) &&
-             got == copy.size();
-      CloseHandle(file);
+  if (offset < 0 || n == 0 || n >= MAX_PATH) return {};
+  HANDLE file = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
+                            OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return {};
+  std::vector<std::uint8_t> copy;
+  // Once proven, the handle stays on that file whatever is renamed later.
+  if (IsModuleFile(module, file)) {
+    copy.resize(mapped.size());
+    LARGE_INTEGER at{};
+    at.QuadPart = offset;
+    DWORD got = 0;
+    if (!SetFilePointerEx(file, at, nullptr, FILE_BEGIN) ||
+        !ReadFile(file, copy.data(), static_cast<DWORD>(copy.size()), &got, nullptr) ||
+        got != copy.size()) {
+      copy = {};
     }
   }
-  // The program file cannot be read: the mapped bytes serve all the same.
-  if (!read) copy.assign(mapped.begin(), mapped.end());
+  CloseHandle(file);
   return copy;
 }
 

@@ -32,8 +32,15 @@ std::span<const std::uint8_t> ResourceBytes(const wchar_t* name);
 
 // A copy of an RCDATA resource, read from the program file rather than from
 // the mapped image: the mapped pages are never touched, so the copy can be
-// given back to the system once used. Empty when missing.
+// given back to the system once used. Empty when the resource is missing,
+// or when the file at the program's path cannot be read or is not the one
+// the program runs from; ResourceBytes then serves.
 std::vector<std::uint8_t> ResourceCopy(const wchar_t* name);
+
+// Whether an open file is the one the module's image was mapped from. The
+// file at the program's path need not be: a running program file can be
+// renamed away and another put in its place, as updaters do.
+bool IsModuleFile(HMODULE module, HANDLE file);
 
 // The program's icon (icon group 1), shared by its forms.
 HICON AppIcon();

@@ -1,10 +1,12 @@
 #include "viewer/form1_win32.hpp"
 
+#include <cstdint>
 #include <exception>
 #include <filesystem>
 #include <new>
 #include <span>
 #include <system_error>
+#include <vector>
 
 #include "forms/app_win32.hpp"
 #include "forms/file_services_win32.hpp"
@@ -125,8 +127,11 @@ void Form1::StartPanoramaDecode() {
       // Out of memory gives no picture, as a failed decode does.
       try {
         // Read from the program file, not from its mapped image, so that the
-        // 2 MB of JPEG are given back once decoded rather than held to the end.
-        image = BitmapImage::DecodeJpeg(forms::ResourceCopy(L"PANORAMA_2048"));
+        // 2 MB of JPEG are given back once decoded rather than held to the end;
+        // the mapped image when the file is not to be had.
+        const std::vector<std::uint8_t> copy = forms::ResourceCopy(L"PANORAMA_2048");
+        image = BitmapImage::DecodeJpeg(copy.empty() ? forms::ResourceBytes(L"PANORAMA_2048")
+                                                     : std::span<const std::uint8_t>(copy));
       } catch (const std::bad_alloc&) {
       }
       startup_times::Program().Alongside("panorama decode, on its own thread", begin,
