@@ -14,6 +14,8 @@
 #include <cwchar>
 #include <string>
 
+#include "form_watch.hpp"
+
 namespace {
 
 const wchar_t kHostClass[] = L"E2eHostWindow";
@@ -207,24 +209,6 @@ int Preview(const std::wstring& action, const std::wstring& saver, DWORD waitMs,
   return 0;
 }
 
-struct FormSearch {
-  DWORD pid;
-  bool found;
-};
-
-// Notes a top-level window with the viewer caption of the process, shown or hidden.
-BOOL CALLBACK FindAnyCaptionOf(HWND hwnd, LPARAM param) {
-  auto* search = reinterpret_cast<FormSearch*>(param);
-  DWORD pid = 0;
-  GetWindowThreadProcessId(hwnd, &pid);
-  if (pid != search->pid) return TRUE;
-  wchar_t title[256] = {};
-  GetWindowTextW(hwnd, title, 256);
-  if (_wcsicmp(title, kCaption) != 0) return TRUE;
-  search->found = true;
-  return FALSE;
-}
-
 // Starts a preview in the desktop window, as a careless host might, and
 // times its end from the start and from the first sight of its form: the
 // latter leaves out how long a process takes to start.
@@ -236,23 +220,10 @@ int PreviewInDesktop(const std::wstring& saver, DWORD waitMs) {
   DWORD pid = 0;
   HANDLE process = Start(line, &pid);
   if (!process) return 2;
-  bool ended = false;
-  bool seen = false;
-  DWORD seenAt = 0;
-  while (!ended && GetTickCount() - start < waitMs) {
-    if (!seen) {
-      FormSearch search{pid, false};
-      EnumWindows(FindAnyCaptionOf, reinterpret_cast<LPARAM>(&search));
-      if (search.found) {
-        seen = true;
-        seenAt = GetTickCount();
-      }
-    }
-    ended = PumpWait(process, 1);
-  }
-  if (ended) {
-    const DWORD end = GetTickCount();
-    Say("exited ms=%lu loaded=%ld", end - start, seen ? static_cast<long>(end - seenAt) : -1L);
+  const e2e::FormWatch watch = e2e::WatchForm(
+      pid, kCaption, start, waitMs, [process](DWORD ms) { return PumpWait(process, ms); });
+  if (watch.ended) {
+    Say("exited ms=%lu loaded=%ld", watch.endedAt - start, watch.LoadedMs());
   } else {
     Say("still-running");
     TerminateProcess(process, 1);

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "form_watch.hpp"
+
 namespace {
 
 const wchar_t kCaption[] = L"Orvento Panoramik Ekran Koruyucusu";
@@ -55,23 +57,6 @@ BOOL CALLBACK CountTopLevel(HWND hwnd, LPARAM param) {
   return TRUE;
 }
 
-struct CaptionOf {
-  DWORD pid;
-  bool found;
-};
-
-BOOL CALLBACK FindCaptionOf(HWND hwnd, LPARAM param) {
-  auto* search = reinterpret_cast<CaptionOf*>(param);
-  DWORD pid = 0;
-  GetWindowThreadProcessId(hwnd, &pid);
-  if (pid != search->pid) return TRUE;
-  wchar_t title[256] = {};
-  GetWindowTextW(hwnd, title, 256);
-  if (_wcsicmp(title, kCaption) != 0) return TRUE;
-  search->found = true;
-  return FALSE;
-}
-
 // Runs an exact command line; waits up to timeout ms for it to end. Besides
 // the whole run it times the span from the first sight of a window of the
 // process bearing the caption, shown or hidden, to the process's end: what
@@ -87,26 +72,13 @@ int Run(DWORD timeoutMs, const wchar_t* commandLine) {
     std::printf("error=createprocess %lu\n", GetLastError());
     return 2;
   }
-  bool seen = false;
-  DWORD seenAt = 0;
-  DWORD wait = WAIT_TIMEOUT;
-  while (wait == WAIT_TIMEOUT && GetTickCount() - start < timeoutMs) {
-    if (!seen) {
-      CaptionOf search{pi.dwProcessId, false};
-      EnumWindows(FindCaptionOf, reinterpret_cast<LPARAM>(&search));
-      if (search.found) {
-        seen = true;
-        seenAt = GetTickCount();
-      }
-    }
-    wait = WaitForSingleObject(pi.hProcess, 1);
-  }
-  if (wait == WAIT_OBJECT_0) {
-    const DWORD end = GetTickCount();
+  const e2e::FormWatch watch = e2e::WatchForm(
+      pi.dwProcessId, kCaption, start, timeoutMs,
+      [&pi](DWORD ms) { return WaitForSingleObject(pi.hProcess, ms) == WAIT_OBJECT_0; });
+  if (watch.ended) {
     DWORD code = 0;
     GetExitCodeProcess(pi.hProcess, &code);
-    std::printf("exit=%lu ms=%lu loaded=%ld\n", code, end - start,
-                seen ? static_cast<long>(end - seenAt) : -1L);
+    std::printf("exit=%lu ms=%lu loaded=%ld\n", code, watch.endedAt - start, watch.LoadedMs());
   } else {
     std::printf("running pid=%lu\n", pi.dwProcessId);
     // Left running, a hidden form would hold the caption through every
