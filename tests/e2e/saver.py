@@ -234,6 +234,15 @@ def saver_path_windows():
 _starts = itertools.count()
 
 
+def status_kb(pid, field):
+    """A kB figure of a Linux process's status, such as VmRSS; None once the
+    process is gone."""
+    for line in _proc(pid, "status").decode(errors="replace").splitlines():
+        if line.startswith(field + ":"):
+            return int(line.split()[1])
+    return None
+
+
 def new_mark():
     """A mark for the environment of a program we start. Wine hands the
     environment on to every process it starts for that one, so the mark
@@ -305,20 +314,12 @@ class Saver:
             found.append(int(name))
         return found
 
-    def viewer_peak_kb(self):
-        """The peak resident memory of the process that runs the program, in
-        kB; None unless exactly one does."""
+    def viewer_kb(self, field="VmHWM"):
+        """A memory figure of the process that runs the program, in kB: the
+        peak resident size unless another field is named; None unless
+        exactly one process runs it."""
         pids = self.viewer_pids()
-        if len(pids) != 1:
-            return None
-        try:
-            with open(f"/proc/{pids[0]}/status") as f:
-                for line in f:
-                    if line.startswith("VmHWM:"):
-                        return int(line.split()[1])
-        except OSError:
-            pass
-        return None
+        return status_kb(pids[0], field) if len(pids) == 1 else None
 
     def wait_exit(self, timeout):
         try:

@@ -153,7 +153,7 @@ class TemporaryFile(unittest.TestCase):
 
             self.assertTrue(wait_for(notice_gone, 30, interval=0.5), "no notice came and went")
             self.assertTrue(saver.running(), "the viewer ended")
-            return screens, saver.viewer_peak_kb()
+            return screens, saver.viewer_kb()
 
     def notice_showing(self, screen):
         """The medium-quality notice at the centre, within a box whose border

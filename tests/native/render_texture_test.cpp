@@ -43,6 +43,20 @@ Picture Gradient(std::int32_t side, std::uint8_t tag) {
   return p;
 }
 
+// A picture of noise, from a seed: no row repeats another.
+Picture Noise(std::int32_t width, std::int32_t height, std::uint32_t seed) {
+  Picture p;
+  p.width = width;
+  p.height = height;
+  p.bgr.resize(static_cast<std::size_t>(width) * height * 3);
+  std::uint32_t state = seed;
+  for (std::uint8_t& b : p.bgr) {
+    state = state * 1664525u + 1013904223u;
+    b = static_cast<std::uint8_t>(state >> 24);
+  }
+  return p;
+}
+
 TEST(ChoosePanorama, OnlyExactly1024TakesTheSmallPicture) {
   struct Case {
     GLint maximum;
@@ -154,15 +168,7 @@ TEST_F(TextureTest, LoadsTheLargePictureBottomRowFirst) {
 // Rows larger than one band of the read-back reach level 0 whole and in
 // order, also the last, partial band: every texel row is its picture row.
 TEST_F(TextureTest, PicturesOfManyBandsArriveWhole) {
-  Picture tall;
-  tall.width = 1024;
-  tall.height = 700;
-  tall.bgr.resize(static_cast<std::size_t>(tall.width) * tall.height * 3);
-  std::uint32_t state = 12345;
-  for (std::uint8_t& b : tall.bgr) {
-    state = state * 1664525u + 1013904223u;
-    b = static_cast<std::uint8_t>(state >> 24);
-  }
+  const Picture tall = Noise(1024, 700, 12345);
   large_ = tall;
 
   EXPECT_TRUE(LoadGLTextures(sources_, names_, 4096));
@@ -418,15 +424,7 @@ class SmallDrive final : public TemporaryFiles {
 // does not hold, so the top rows show black. Headers that announce more than
 // the loader wrote are not taken on trust: the texture then stays empty.
 TEST_F(TextureTest, ShortFileShowsItsRowsAndBlackAbove) {
-  Picture tall;  // rows across several bands of the read-back
-  tall.width = 1024;
-  tall.height = 700;
-  tall.bgr.resize(static_cast<std::size_t>(tall.width) * tall.height * 3);
-  std::uint32_t state = 777;
-  for (std::uint8_t& b : tall.bgr) {
-    state = state * 1664525u + 1013904223u;
-    b = static_cast<std::uint8_t>(state >> 24);
-  }
+  const Picture tall = Noise(1024, 700, 777);  // rows across several bands of the read-back
   const BitmapImage larger(Gradient(1024, 1));
   const Bytes largerHeaders(larger.headers().begin(), larger.headers().end());
   constexpr std::size_t kHeaders = BitmapImage::kHeadersSize;

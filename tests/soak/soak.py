@@ -26,18 +26,6 @@ STORM_KEYS = ["Prior", "Next", "End", "Home", "Left", "Up", "Right", "Down", "F1
               "F4", "F5", "F6", "F7", "F8", "F9", "a", "shift"]
 
 
-def rss_kib(pid):
-    """Resident memory of a Linux process in KiB, or None once it is gone."""
-    try:
-        with open(f"/proc/{pid}/status") as f:
-            for line in f:
-                if line.startswith("VmRSS:"):
-                    return int(line.split()[1])
-    except OSError:
-        return None
-    return None
-
-
 def windows_of(saver_process):
     """All windows the saver owns, top-level and child, by its Windows pid."""
     found = saver.viewer_windows()
@@ -81,7 +69,7 @@ def storm(seconds, rng):
             if not s.running():
                 return ["the saver ended during the storm"]
             if time.monotonic() >= next_sample:
-                samples.append((time.monotonic() - start, rss_kib(s.proc.pid), windows_of(s)))
+                samples.append((time.monotonic() - start, s.viewer_kb("VmRSS"), windows_of(s)))
                 hashes.append(screen_hash())
                 next_sample += max(2.0, seconds / 20)
         subprocess.run(["xdotool", "key", "F9"])
