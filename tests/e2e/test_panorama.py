@@ -6,7 +6,7 @@ import time
 import unittest
 
 from saver import (CAPTION, H, HoldTour, Saver, Screen, W, args, decode_asset, key, main,
-                   projection_error, slower, wait_for, wine, xwindows)
+                   projection_error, time_factor, wait_for, wine, xwindows)
 
 
 # Points away from the notice at the centre, over the whole screen.
@@ -60,11 +60,14 @@ class Panorama(unittest.TestCase):
             found = wait_for(notice_gone, 12, interval=0.05)
             self.assertIsNotNone(found, "the notice stayed")
             gone, taken = found
-            # About five seconds, with some slack for finding the window and
-            # for the repaint of what the notice covered, which is the
-            # program's own work and so slower under emulation.
+            # About five seconds, with a second of slack for finding the
+            # window. The screen shows the notice gone only once the program
+            # has repainted what it covered, a full redraw of the sphere:
+            # under emulation on a busy machine that alone was seen to take
+            # up to four seconds.
             self.assertGreater(taken - loaded, 4.7, "the notice went too early")
-            self.assertLess(taken - loaded, 5.0 + slower(1.0), "the notice stayed too long")
+            self.assertLess(taken - loaded, 6.0 + (time_factor() - 1) * 2.0,
+                            "the notice stayed too long")
             self.assertLess(projection_error(gone, self.panorama, POINTS), 12)
             self.assertTrue(saver.running())
         key("F10")
