@@ -73,15 +73,16 @@ def wine(*argv, timeout=60, check=True):
     running beside it puts off for minutes. Reading a pipe to its end would
     wait for all that time."""
     with tempfile.TemporaryFile("w+") as out, tempfile.TemporaryFile("w+") as err:
-        started = time.monotonic()
+        mark = new_mark()
         proc = subprocess.Popen([args().wine, *argv], stdin=subprocess.DEVNULL, stdout=out,
-                                stderr=err, env=dict(os.environ, WINEDEBUG=TOOL_TRACE))
+                                stderr=err, env=dict(os.environ, WINEDEBUG=TOOL_TRACE,
+                                                     PANO_E2E_START=mark))
         try:
             proc.wait(timeout=slower(timeout))
         except subprocess.TimeoutExpired:
             err.seek(0)
-            report = diagnose(proc.pid, started, err.read())
-            end_started(proc, argv[0], started)
+            report = diagnose(proc.pid, mark, err.read())
+            end_marked(proc, mark, argv[0])
             raise AssertionError(f"{argv} did not end within {slower(timeout):.0f} s\n{report}")
         out.seek(0)
         err.seek(0)
@@ -103,26 +104,14 @@ def _proc(pid, name):
         return b""
 
 
-def _started_at(pid):
-    """A process's start, in seconds since boot; None when it is gone."""
-    stat = _proc(pid, "stat").decode(errors="replace")
-    if not stat:
-        return None
-    return int(stat.rsplit(")", 1)[1].split()[19]) / os.sysconf("SC_CLK_TCK")
+def _cmdline(pid):
+    return _proc(pid, "cmdline").replace(b"\0", b" ").decode(errors="replace")
 
 
-def _monotonic_since_boot(t):
-    """time.monotonic() value t as seconds since boot, as /proc counts."""
-    with open("/proc/uptime") as f:
-        return float(f.read().split()[0]) - (time.monotonic() - t)
-
-
-def prefix_processes(since=None):
-    """Processes of our Wine prefix (the x86 programs run in processes that
-    Wine starts apart from ours), started at or after monotonic time `since`
-    when given: pid -> command line."""
+def prefix_processes():
+    """The Wine processes of our prefix (the x86 programs run in processes
+    that Wine starts apart from ours): pid -> command line."""
     prefix = os.path.realpath(wine_prefix()).encode()
-    boot_since = _monotonic_since_boot(since) - 1 if since is not None else None
     found = {}
     for entry in os.listdir("/proc"):
         if not entry.isdigit() or int(entry) == os.getpid():
@@ -131,21 +120,16 @@ def prefix_processes(since=None):
         if not any(v.startswith(b"WINEPREFIX=") and os.path.realpath(v[11:]) == prefix
                    for v in env):
             continue
-        cmdline = _proc(entry, "cmdline").replace(b"\0", b" ").decode(errors="replace")
-        if not re.search(r"wine|\.exe|\.scr", cmdline, re.IGNORECASE):
-            continue
-        begun = _started_at(entry)
-        if begun is None or (boot_since is not None and begun < boot_since):
-            continue
-        found[int(entry)] = cmdline
+        cmdline = _cmdline(entry)
+        if re.search(r"wine|\.exe|\.scr", cmdline, re.IGNORECASE):
+            found[int(entry)] = cmdline
     return found
 
 
 def describe_process(pid):
     """One process as a few lines: command line, then each thread's state,
     kernel wait and system call, and where its standard handles lead."""
-    cmdline = _proc(pid, "cmdline").replace(b"\0", b" ").decode(errors="replace").strip()
-    lines = [f"  pid {pid}: {cmdline[:200]}"]
+    lines = [f"  pid {pid}: {_cmdline(pid).strip()[:200]}"]
     try:
         fds = {fd: os.readlink(f"/proc/{pid}/fd/{fd}") for fd in ("0", "1", "2")
                if os.path.lexists(f"/proc/{pid}/fd/{fd}")}
@@ -162,33 +146,21 @@ def describe_process(pid):
     return lines
 
 
-def diagnose(pid, since, trace=""):
-    """What a wait that ran out needs in the log: the process we started, the
-    processes of our prefix started since, their threads, and the last Wine
-    trace lines of the process."""
-    lines = ["processes started since the call:"]
-    pids = [pid] + [p for p in sorted(prefix_processes(since)) if p != pid]
-    for p in pids:
+def diagnose(pid, mark, trace=""):
+    """What a wait that ran out needs in the log: the process we started and
+    those Wine started for it (they carry its mark), then the prefix's other
+    processes, each with its threads; and the last Wine trace lines."""
+    ours = [pid] + sorted(p for p in marked(mark) if p != pid)
+    others = sorted(p for p in prefix_processes() if p not in ours)
+    lines = ["the call's processes:"]
+    for p in ours:
+        lines += describe_process(p)
+    lines.append("the prefix's other processes:")
+    for p in others:
         lines += describe_process(p)
     if trace:
         lines += ["its last Wine trace lines:", tail(trace)]
     return "\n".join(lines)
-
-
-def end_started(proc, program, since):
-    """Ends a program we started: the process itself and, for a program that
-    Wine runs in a process of its own (the x86 ones), that process, found by
-    its program file among the prefix's processes started since."""
-    name = os.path.basename(program).lower()
-    for pid, cmdline in prefix_processes(since).items():
-        if name in cmdline.lower() and "start.exe" not in cmdline.lower():
-            try:
-                os.kill(pid, 9)
-            except OSError:
-                pass
-    if proc.poll() is None:
-        proc.kill()
-    proc.wait()
 
 
 def probe(*argv, timeout=60):
@@ -227,8 +199,13 @@ def run_timed(command_line, timeout_ms=20000):
     return int(m.group(1)), int(m.group(2)), int(m.group(3))
 
 
+def windows_path(path):
+    """A Linux path as Windows programs under Wine see it: drive Z: is /."""
+    return "Z:" + os.path.abspath(path).replace("/", "\\")
+
+
 def saver_path_windows():
-    return "Z:" + os.path.abspath(args().exe).replace("/", "\\")
+    return windows_path(args().exe)
 
 
 _starts = itertools.count()
@@ -250,19 +227,21 @@ def new_mark():
     return f"{os.getpid()}.{next(_starts)}.{time.time_ns()}"
 
 
-def marked(mark, program):
-    """Processes that carry the mark and run the program (by its file name):
-    for an x86 program that is the process Wine starts for it apart from the
-    launcher we started, which may outlive the launcher."""
+def marked(mark, program=None):
+    """Processes that carry the mark, and run the program (by its file name)
+    when one is named: pid -> command line. For an x86 program that includes
+    the process Wine starts for it apart from the launcher we started, which
+    may outlive the launcher."""
     tag = f"PANO_E2E_START={mark}".encode()
-    name = os.path.basename(program).lower()
-    found = []
+    name = os.path.basename(program).lower() if program else ""
+    found = {}
     for entry in os.listdir("/proc"):
         if not entry.isdigit() or int(entry) == os.getpid():
             continue
-        if tag in _proc(entry, "environ").split(b"\0") and \
-                name in _proc(entry, "cmdline").decode(errors="replace").lower():
-            found.append(int(entry))
+        if tag in _proc(entry, "environ").split(b"\0"):
+            cmdline = _cmdline(entry)
+            if name in cmdline.lower():
+                found[int(entry)] = cmdline
     return found
 
 
@@ -296,23 +275,13 @@ class Saver:
         started process itself for the x64 program; for the x86 one the
         32-bit Wine loader under qemu-i386, which Wine starts on its own, not
         as a child of the started launcher."""
-        mark = f"PANO_E2E_START={self.mark}".encode()
         program = os.path.realpath(self.exe)
-        found = []
-        for name in os.listdir("/proc"):
-            if not name.isdigit():
-                continue
-            try:
-                with open(f"/proc/{name}/environ", "rb") as f:
-                    if mark not in f.read().split(b"\0"):
-                        continue
-                with open(f"/proc/{name}/maps") as f:
-                    if not any(line.rstrip("\n").split(None, 5)[5:] == [program] for line in f):
-                        continue
-            except OSError:  # ended meanwhile
-                continue
-            found.append(int(name))
-        return found
+
+        def maps_program(pid):
+            lines = _proc(pid, "maps").decode(errors="replace").splitlines()
+            return any(line.split(None, 5)[5:] == [program] for line in lines)
+
+        return [pid for pid in marked(self.mark) if maps_program(pid)]
 
     def viewer_kb(self, field="VmHWM"):
         """A memory figure of the process that runs the program, in kB: the
@@ -578,6 +547,10 @@ def decode_asset(name):
 
 # The test display's size.
 W, H = 1024, 768
+# Points away from the notice at the centre of the screen.
+POINTS_OFF_NOTICE = [(x, y) for y in range(20, H, 37) for x in range(20, W, 41)
+                     if not (180 <= x <= 850 and 320 <= y <= 450)]
+MAGENTA = (255, 0, 255)
 
 
 def texture_coordinate(x, y, fov=100.0, eye_z=18.0, radius=4800.0, mirror=False):

@@ -9,19 +9,12 @@ import sys
 import tempfile
 import unittest
 
-from saver import (Background, Saver, Screen, args, fields, key, main, shows_a_photograph,
-                   slower, wait_for)
+from saver import (MAGENTA, POINTS_OFF_NOTICE, Background, Saver, Screen, args, fields, key,
+                   main, shows_a_photograph, slower, wait_for, windows_path)
 
-MAGENTA = (255, 0, 255)
-# Points away from the notice at the centre of the 1024 x 768 screen.
-POINTS = [(x, y) for y in range(20, 768, 37) for x in range(20, 1024, 41)
-          if not (180 <= x <= 850 and 320 <= y <= 450)]
+POINTS = POINTS_OFF_NOTICE
 STARTS = 4
 FRAMES = 120
-
-
-def windows_path(path):
-    return "Z:" + os.path.abspath(path).replace("/", "\\")
 
 
 def magenta_program(program):

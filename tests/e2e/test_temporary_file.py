@@ -16,21 +16,17 @@ import sys
 import tempfile
 import unittest
 
-from saver import (CAPTION, Background, H, HoldTour, Saver, Screen, W, args, decode_asset, main,
-                   projection_error, texture_coordinate, wait_for, xwindows)
+from saver import (CAPTION, MAGENTA, POINTS_OFF_NOTICE, Background, H, HoldTour, Saver, Screen,
+                   W, decode_asset, main, projection_error, texture_coordinate, wait_for,
+                   wine_prefix, xwindows)
 
 MB = 1024 * 1024
-# Points away from the notice at the centre of the 1024 x 768 screen.
-POINTS = [(x, y) for y in range(20, 768, 37) for x in range(20, 1024, 41)
-          if not (180 <= x <= 850 and 320 <= y <= 450)]
-MAGENTA = (255, 0, 255)
+POINTS = POINTS_OFF_NOTICE
 GREEN = (0, 255, 0)
 
 
 def drive_c():
-    prefix = os.environ.get("WINEPREFIX") or os.path.join(
-        os.path.dirname(os.path.abspath(args().exe)), "..", "..", "build", "wineprefix")
-    return os.path.join(prefix, "drive_c")
+    return os.path.join(wine_prefix(), "drive_c")
 
 
 def bmp(width, height, colour, bits=24, data=None):

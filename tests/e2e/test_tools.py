@@ -48,9 +48,8 @@ class Tools(unittest.TestCase):
         saver = Saver("/s")
         try:
             # The 32-bit loader, which tools/wine-env names wine-i386.
-            own = wait_for(lambda: [pid for pid, cmdline in prefix_processes().items()
-                                    if pid in marked(saver.mark, saver.exe) and
-                                    "wine-i386" in cmdline] or not emulated(), 60,
+            own = wait_for(lambda: [pid for pid, cmdline in marked(saver.mark, saver.exe).items()
+                                    if "wine-i386" in cmdline] or not emulated(), 60,
                            interval=0.02)
             self.assertTrue(own, "no process of the start appeared")
         finally:

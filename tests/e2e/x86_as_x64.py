@@ -7,10 +7,9 @@ import sys
 import time
 import unittest
 
-from saver import (CAPTION, HoldTour, Saver, Screen, args, key, main, slower, wait_for,
+from saver import (CAPTION, H, HoldTour, Saver, Screen, W, args, key, main, slower, wait_for,
                    xwindows)
 
-W, H = 1024, 768
 X64_PROGRAM = os.environ.get("PANO_X64_PROGRAM", "")
 
 
